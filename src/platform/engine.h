@@ -1,0 +1,224 @@
+// The engine: owns the scene's objects, runs the frame, and holds the services.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/time.h"
+
+namespace qv {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine whose frame is running (the last one constructed).
+  static Engine& current();
+  static bool exists();
+
+  // One frame of the engine contract; realDelta is wall-clock seconds.
+  void tick(float realDelta);
+
+  // ---- objects
+  // A new live object in the running scene (during a scene build: part of it).
+  GameObject& createObject(std::string name);
+  // A blueprint for instantiate(); lives as long as the scene that made it.
+  GameObject& createTemplate(std::string name);
+  GameObject& instantiate(const GameObject& original);
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation);
+  GameObject& instantiate(const GameObject& original, Transform* parent);
+  // Removal takes effect at the end of the frame in which it is due.
+  void destroy(GameObject& object, float delaySeconds = 0);
+  void destroy(Component& component, float delaySeconds = 0);
+  void dontDestroyOnLoad(GameObject& object);
+  // First active live object with that name / tag, in creation order.
+  [[nodiscard]] GameObject* find(std::string_view name) const;
+  [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* findObjectOfType() const {
+    for (Component* c : components_)
+      if (c && c->isActiveAndEnabled())
+        if (T* p = dynamic_cast<T*>(c)) return p;
+    return nullptr;
+  }
+  [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
+  // Visits every live object (creation order).
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (auto& o : objects_)
+      if (o && o->isLive()) f(*o);
+  }
+  // Visits every component that is active and enabled and has the callback bit.
+  template <class F>
+  void forEachWith(std::uint32_t bit, F&& f) {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && (masks_[i] & bit) && c->started_ && c->isActiveAndEnabled()) f(*c);
+    }
+  }
+
+  // ---- scenes
+  SceneList& scenes() noexcept { return scenes_; }
+  // Loads the first scene at once (no frame has run yet).
+  bool start(std::string_view sceneName);
+  bool start(int buildIndex = 0);
+  // Takes effect at the end of the frame; an unknown name is logged and ignored.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  [[nodiscard]] const SceneInfo& activeScene() const noexcept { return scene_; }
+  [[nodiscard]] bool isBuildingScene() const noexcept { return building_; }
+  Event<const SceneInfo&, LoadSceneMode> sceneLoaded;
+
+  // ---- time
+  Time& time() noexcept { return time_; }
+  [[nodiscard]] const Time& time() const noexcept { return time_; }
+  void setTimeScale(float s) noexcept { time_.timeScale = s < 0 ? 0 : s; }
+
+  // ---- named operations
+  void invoke(Component& target, std::string_view op, float delay, float period = -1);
+  void cancelInvoke(const Component& target, std::string_view op = {});
+  [[nodiscard]] bool isInvoking(const Component& target, std::string_view op) const;
+  // Calls op on every component of the object that has it. A receiver is
+  // required only when asked; an inactive object receives nothing.
+  bool sendMessage(GameObject& object, std::string_view op, std::optional<float> arg = std::nullopt,
+                   bool requireReceiver = false);
+  // Calls one component's named operation now.
+  bool call(Component& target, std::string_view op, std::optional<float> arg = std::nullopt);
+
+  // ---- routines
+  RoutineHandle startRoutine(Component& owner, Routine routine);
+  void stopRoutine(unsigned long long id);
+  [[nodiscard]] bool routineRunning(unsigned long long id) const;
+  void stopRoutines(const Component& owner);
+
+  // ---- services and systems (typed; a test replaces any with a fake)
+  template <class T>
+  T& set(std::unique_ptr<T> s) {
+    if constexpr (std::is_base_of_v<EngineSystem, T>) registerSystem(s.get());
+    return services_.set(std::move(s));
+  }
+  template <class T>
+  [[nodiscard]] T* find() const {
+    return services_.find<T>();
+  }
+  // The service, made with its default (engine-taking or plain) constructor on first use.
+  template <class T>
+  T& get() {
+    if (T* p = services_.find<T>()) return *p;
+    if constexpr (std::is_constructible_v<T, Engine&>)
+      return set(std::make_unique<T>(*this));
+    else
+      return set(std::make_unique<T>());
+  }
+
+  // Frame-local bookkeeping for systems and the scenario runner.
+  [[nodiscard]] long long frame() const noexcept { return time_.frameCount; }
+  void requestQuit() noexcept { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct NextFrame;
+  friend struct WaitSeconds;
+  friend struct WaitUntil;
+
+  struct Scheduled {
+    Ref<Component> target;
+    const Op* op = nullptr;
+    std::string name;
+    double due = 0;
+    float period = -1;  // < 0: once
+    std::uint64_t seq = 0;
+    bool cancelled = false;
+  };
+  struct RoutineEntry {
+    unsigned long long id = 0;
+    Ref<Component> owner;
+    Routine::Handle handle;
+  };
+  struct Removal {
+    Ref<Object> what;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    double due = 0;
+  };
+
+  void registerSystem(EngineSystem* s);
+  void registerComponent(Component& c);
+  void runAwakeAndEnable(GameObject& o);
+  void runStarts();
+  void runScheduled();
+  void runRoutines();
+  void resume(RoutineEntry& r);
+  void processRemovals(bool all);
+  void removeObjectNow(GameObject& o);
+  void removeComponentNow(Component& c);
+  void compact();
+  void loadNow(int index);
+  GameObject& cloneTree(const GameObject& original, Transform* parent, CloneMap& map);
+  // A failing callback ends that step only; the frame goes on.
+  template <class F>
+  void guarded(Component& c, const char* what, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      logCallbackFailure(c, what, e.what());
+    }
+  }
+  void logCallbackFailure(Component& c, const char* what, const char* error);
+
+  static Engine* current_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null once removed
+  std::vector<std::uint32_t> masks_;
+  std::vector<Component*> pendingStart_;
+  std::size_t liveObjects_ = 0;
+  std::vector<Scheduled> scheduled_;
+  std::uint64_t scheduleSeq_ = 0;
+  std::vector<RoutineEntry> routines_;
+  unsigned long long routineSeq_ = 0;
+  std::vector<Removal> removals_;
+  std::vector<EngineSystem*> systems_;
+  ServiceTable services_;
+  SceneList scenes_;
+  SceneInfo scene_;
+  std::optional<int> pendingLoad_;
+  std::vector<GameObject*> buildList_;
+  bool building_ = false;
+  bool dirty_ = false;
+  bool scheduleDirty_ = false;
+  bool quitRequested_ = false;
+  double accumulator_ = 0;
+  Time time_;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+// A service of the running engine; the engine installs defaults for the core
+// ones (memory settings, random numbers, system clock, Java bridge).
+template <class T>
+T& service() {
+  T* p = Engine::current().find<T>();
+  if (!p) throw std::logic_error("the engine has no such service installed");
+  return *p;
+}
+
+}  // namespace qv

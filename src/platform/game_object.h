@@ -1,0 +1,146 @@
+// GameObject: a named, tagged scene object with a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/transform.h"
+
+namespace qv {
+
+class Engine;
+
+class GameObject : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  [[nodiscard]] const std::string& name() const noexcept { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }
+  [[nodiscard]] int layer() const noexcept { return layer_; }
+  void setLayer(int l) noexcept { layer_ = l; }
+
+  [[nodiscard]] Transform& transform() noexcept { return transform_; }
+  [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
+  [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
+
+  [[nodiscard]] bool activeSelf() const noexcept { return active_; }
+  [[nodiscard]] bool activeInHierarchy() const noexcept;
+  void setActive(bool on);
+  // A template is a blueprint for instantiate(): it never receives callbacks.
+  [[nodiscard]] bool isTemplate() const noexcept { return template_; }
+  [[nodiscard]] bool isLive() const noexcept { return live_ && !removing_; }
+  [[nodiscard]] bool surviveLoads() const noexcept { return dontDestroy_; }
+
+  template <class T, class... A>
+  T& addComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  [[nodiscard]] T* getComponent() const {
+    for (auto& c : components_)
+      if (!c->removing_)
+        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->removing_)
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+  }
+  // Depth-first in hierarchy order, this object first. Inactive children are
+  // searched only when asked.
+  template <class T>
+  [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    walk([&](GameObject& g) {
+      if (found || (!includeInactive && !g.activeInHierarchy())) return;
+      found = g.getComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    walk([&](GameObject& g) {
+      if (!includeInactive && !g.activeInHierarchy()) return;
+      for (T* p : g.getComponents<T>()) out.push_back(p);
+    });
+    return out;
+  }
+  template <class T>
+  [[nodiscard]] T* getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* p = t->gameObject().getComponent<T>()) return p;
+    return nullptr;
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
+    return components_;
+  }
+
+  // Visits this object and its descendants in hierarchy order.
+  template <class F>
+  void walk(F&& f) const {
+    f(const_cast<GameObject&>(*this));
+    for (Transform* c : transform_.children()) c->gameObject().walk(f);
+  }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class Transform;
+  void attach(std::unique_ptr<Component> c);
+  // Runs enable/disable callbacks below this object after a change of the
+  // object's effective activity (setActive, re-parenting).
+  void hierarchyActivityChanged(bool wasActive);
+  void notifyActivity(bool nowActive);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool template_ = false;
+  bool live_ = false;  // callbacks run (false while a scene is being built)
+  bool dontDestroy_ = false;
+  bool removing_ = false;
+  std::size_t engineIndex_ = 0;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Maps objects of a template to their copies while an instantiation re-points
+// component fields (see Component::remapRefs).
+class CloneMap {
+ public:
+  void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+  template <class T>
+  void operator()(Ref<T>& r) const {
+    T* p = r.get();
+    if (!p) return;
+    for (auto& [from, to] : pairs_)
+      if (from == static_cast<const Object*>(p)) {
+        r = Ref<T>(static_cast<T*>(to));
+        return;
+      }
+  }
+
+ private:
+  std::vector<std::pair<const Object*, Object*>> pairs_;
+};
+
+}  // namespace qv

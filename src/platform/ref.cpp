@@ -1,0 +1,36 @@
+// Slot table behind qv::Ref.
+#include "platform/ref.h"
+
+namespace qv {
+
+std::vector<std::uint32_t>& HandleTable::generations() {
+  static std::vector<std::uint32_t> g;
+  return g;
+}
+std::vector<std::uint32_t>& HandleTable::freeSlots() {
+  static std::vector<std::uint32_t> f;
+  return f;
+}
+
+HandleTable::Id HandleTable::acquire() {
+  auto& g = generations();
+  auto& f = freeSlots();
+  if (!f.empty()) {
+    std::uint32_t s = f.back();
+    f.pop_back();
+    return {s, g[s]};
+  }
+  g.push_back(1);
+  return {static_cast<std::uint32_t>(g.size() - 1), 1};
+}
+
+void HandleTable::release(Id id) {
+  auto& g = generations();
+  if (!alive(id)) return;
+  std::uint32_t next = g[id.slot] + 1;
+  if (next == 0) next = 1;  // wrap past the "never live" value
+  g[id.slot] = next;
+  freeSlots().push_back(id.slot);
+}
+
+}  // namespace qv

@@ -1,0 +1,107 @@
+// Hierarchy maths of Transform.
+#include "platform/transform.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+
+namespace qv {
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->transformPoint(localPos_) : localPos_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRot_ : localRot_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 p) const {
+  Vec3 local = localRot_ * scaleEach(p, localScale_) + localPos_;
+  return parent_ ? parent_->transformPoint(local) : local;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+  Vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
+  Vec3 r = localRot_.inverse() * (inParent - localPos_);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+void Transform::setPosition(Vec3 p) {
+  localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+void Transform::setRotation(Quat q) {
+  localRot_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+void Transform::translate(Vec3 d, Space relativeTo) {
+  setPosition(position() + (relativeTo == Space::Self ? rotation() * d : d));
+}
+
+void Transform::rotate(Vec3 e, Space relativeTo) {
+  Quat q = Quat::euler(e);
+  if (relativeTo == Space::Self) {
+    localRot_ = (localRot_ * q).normalized();
+  } else {
+    setRotation((q * rotation()).normalized());
+  }
+}
+
+void Transform::detachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* p, bool keepWorld) {
+  if (p == parent_ || p == this || (p && p->isChildOf(*this))) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  bool wasActive = object_->activeInHierarchy();
+  detachFromParent();
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+  }
+  object_->hierarchyActivityChanged(wasActive);
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_) {
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+}  // namespace qv

@@ -1,0 +1,73 @@
+// Transform: position, rotation and scale of a scene object in a hierarchy.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform : public Object {
+ public:
+  explicit Transform(GameObject& owner) : object_(&owner) {}
+
+  [[nodiscard]] GameObject& gameObject() const { return *object_; }
+
+  [[nodiscard]] Vec3 localPosition() const noexcept { return localPos_; }
+  [[nodiscard]] Quat localRotation() const noexcept { return localRot_; }
+  [[nodiscard]] Vec3 localScale() const noexcept { return localScale_; }
+  void setLocalPosition(Vec3 p) noexcept { localPos_ = p; }
+  void setLocalRotation(Quat q) noexcept { localRot_ = q; }
+  void setLocalScale(Vec3 s) noexcept { localScale_ = s; }
+  void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::euler(e); }
+  [[nodiscard]] Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
+
+  [[nodiscard]] Vec3 position() const;
+  [[nodiscard]] Quat rotation() const;
+  [[nodiscard]] Vec3 lossyScale() const;
+  void setPosition(Vec3 p);
+  void setRotation(Quat q);
+  [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+
+  void translate(Vec3 d, Space relativeTo = Space::Self);
+  void rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+
+  // Maps a point or direction of this transform's own space to world space and back.
+  [[nodiscard]] Vec3 transformPoint(Vec3 p) const;
+  [[nodiscard]] Vec3 inverseTransformPoint(Vec3 p) const;
+  [[nodiscard]] Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+  [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  [[nodiscard]] Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  [[nodiscard]] Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+
+  [[nodiscard]] Transform* parent() const noexcept { return parent_; }
+  // Keeps the world position and rotation unless told otherwise.
+  void setParent(Transform* parent, bool keepWorld = true);
+  [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+  [[nodiscard]] std::size_t childCount() const noexcept { return children_.size(); }
+  [[nodiscard]] Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // A child by name, or by a path of names separated by '/' ("videoBg/okBtn/Label").
+  [[nodiscard]] Transform* find(std::string_view path) const;
+  [[nodiscard]] Transform& root();
+  [[nodiscard]] bool isChildOf(const Transform& other) const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detachFromParent();
+  GameObject* object_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPos_{};
+  Quat localRot_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace qv
