@@ -51,7 +51,9 @@ float punch(float amplitude, float t) {
 }
 
 float ease(Ease e, float t) {
-  t = clampf(t, 0, 1);
+  // Exact ends, so that a finished tween lands on its end value to the last bit.
+  if (t <= 0) return 0;
+  if (t >= 1) return e == Ease::Punch ? 0 : 1;
   switch (e) {
     case Ease::Linear:
       return t;

@@ -100,7 +100,7 @@ class Tween {
   enum class Channel { None, Position, Rotation, Scale, Color };
   [[nodiscard]] Channel channel() const;
   [[nodiscard]] bool alive() const;
-  // Advances by dt seconds; returns false when the tween has ended.
+  // Moves the current cycle on by dt seconds, applies it and runs the callbacks.
   void advance(Engine& engine, float dt);
   void begin();
   void apply(Engine& engine, float fraction, bool last);
