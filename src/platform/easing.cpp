@@ -29,16 +29,14 @@ float outBounce(float t) {
   return n * t * t + 0.984375f;
 }
 
-float inOutPow(float t, float p) {
-  return t < 0.5f ? std::pow(2 * t, p) / 2 : 1 - std::pow(-2 * t + 2, p) / 2;
-}
+float inOutPow(float t, float p) { return t < 0.5f ? std::pow(2 * t, p) / 2 : 1 - std::pow(-2 * t + 2, p) / 2; }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "linear",         "easeInQuad",     "easeOutQuad",     "easeInOutQuad",  "easeInCubic",   "easeOutCubic",
-    "easeInOutCubic", "easeInQuart",    "easeOutQuart",    "easeInOutQuart", "easeInQuint",   "easeOutQuint",
-    "easeInOutQuint", "easeInSine",     "easeOutSine",     "easeInOutSine",  "easeInExpo",    "easeOutExpo",
-    "easeInOutExpo",  "easeInCirc",     "easeOutCirc",     "easeInOutCirc",  "easeInBack",    "easeOutBack",
-    "easeInOutBack",  "easeInBounce",   "easeOutBounce",   "easeInOutBounce", "easeInElastic", "easeOutElastic",
+    "linear",           "easeInQuad",   "easeOutQuad",   "easeInOutQuad",   "easeInCubic",   "easeOutCubic",
+    "easeInOutCubic",   "easeInQuart",  "easeOutQuart",  "easeInOutQuart",  "easeInQuint",   "easeOutQuint",
+    "easeInOutQuint",   "easeInSine",   "easeOutSine",   "easeInOutSine",   "easeInExpo",    "easeOutExpo",
+    "easeInOutExpo",    "easeInCirc",   "easeOutCirc",   "easeInOutCirc",   "easeInBack",    "easeOutBack",
+    "easeInOutBack",    "easeInBounce", "easeOutBounce", "easeInOutBounce", "easeInElastic", "easeOutElastic",
     "easeInOutElastic", "spring",       "punch",
 };
 
@@ -99,8 +97,7 @@ float ease(Ease e, float t) {
     case Ease::EaseOutCirc:
       return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::EaseInOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
     case Ease::EaseInBack:
       return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::EaseOutBack: {

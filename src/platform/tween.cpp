@@ -180,7 +180,8 @@ void Tween::begin() {
       tints_.clear();
       auto collect = [this](GameObject& g) {
         for (auto& c : g.components())
-          if (auto* ct = dynamic_cast<ColorTarget*>(c.get())) tints_.push_back({Ref<Component>(c.get()), ct->tweenColor()});
+          if (auto* ct = dynamic_cast<ColorTarget*>(c.get()))
+            tints_.push_back({Ref<Component>(c.get()), ct->tweenColor()});
       };
       if (includeChildren_)
         target_.get()->walk(collect);
@@ -204,11 +205,11 @@ void Tween::apply(Engine& engine, float fraction, bool last) {
       break;
     case TweenKind::ValueVec3:
     case TweenKind::ValueColor:
-      applyValue(e, last);
+      applyValue(e);
       break;
     case TweenKind::ColorTo:
     case TweenKind::FadeTo:
-      applyColor(e, last);
+      applyColor(e);
       break;
     default:
       applyTransform(engine, e, f, last);
@@ -267,7 +268,7 @@ void Tween::applyTransform(Engine& engine, float e, float f, bool last) {
   }
 }
 
-void Tween::applyColor(float e, bool /*last*/) {
+void Tween::applyColor(float e) {
   for (auto& t : tints_) {
     Component* c = t.component.get();
     if (!c) continue;
@@ -278,7 +279,7 @@ void Tween::applyColor(float e, bool /*last*/) {
   }
 }
 
-void Tween::applyValue(float e, bool /*last*/) {
+void Tween::applyValue(float e) {
   if (kind_ == TweenKind::ValueVec3) {
     Vec3 v = lerpExact(v0_, v1_, e);
     if (updateVec3_) guardedCallback("update", [&] { updateVec3_(v); });

@@ -105,8 +105,8 @@ class Tween {
   void begin();
   void apply(Engine& engine, float fraction, bool last);
   void applyTransform(Engine& engine, float e, float fraction, bool last);
-  void applyColor(float e, bool last);
-  void applyValue(float e, bool last);
+  void applyColor(float e);
+  void applyValue(float e);
   void fireUpdate(Engine& engine, std::optional<float> value);
   void fireComplete(Engine& engine);
   void cancel();  // ends it; effects (shake, punch) take their offset back
@@ -145,7 +145,7 @@ class Tween {
   float f0_ = 0, f1_ = 0;
 
   // Running state.
-  float elapsed_ = 0;  // delay included
+  float elapsed_ = 0;  // waited so far, until it begins
   float cycle_ = 0;    // seconds into the current cycle
   bool reversed_ = false;
   bool begun_ = false;
