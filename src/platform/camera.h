@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/render_world.h"
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/ray.h"
@@ -32,7 +33,6 @@ class Camera final : public Behaviour<Camera> {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
   Camera() = default;
-  Camera(const Camera& o);
 
   // The first active, enabled camera tagged "MainCamera", or null.
   static Camera* main();
@@ -69,7 +69,7 @@ class Camera final : public Behaviour<Camera> {
   friend class RenderWorld;
   // View-space point of a viewport position at view depth z.
   [[nodiscard]] Vec3 viewPoint(Vec2 viewport, float z) const;
-  bool registered_ = false;
+  RegisteredFlag registered_;
 };
 
 }  // namespace qv

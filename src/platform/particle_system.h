@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/render_world.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -34,7 +35,6 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   bool playOnAwake = true;     // plays whenever the object becomes enabled
 
   ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& o);
 
   void play();
   // Stops emitting; live particles run out their lifetime.
@@ -60,7 +60,7 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   float elapsed_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
-  bool registered_ = false;
+  RegisteredFlag registered_;
   std::uint32_t rng_ = 0x9E3779B9u;
 };
 

@@ -2,6 +2,7 @@
 // renderers, 3D texts and particle effects, in order of first enabling.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/ref.h"
@@ -14,6 +15,20 @@ class Renderer;
 class TextMesh;
 class ParticleSystem;
 
+// Set once a component has entered the registry; a copy (instantiate) starts
+// unregistered, so the default copy constructors stay correct.
+class RegisteredFlag {
+ public:
+  RegisteredFlag() = default;
+  RegisteredFlag(const RegisteredFlag&) {}
+  RegisteredFlag& operator=(const RegisteredFlag&) { return *this; }
+  // True the first time only.
+  bool claim() noexcept { return !std::exchange(set_, true); }
+
+ private:
+  bool set_ = false;
+};
+
 // A service (engine.get<qv::RenderWorld>()); components add themselves when
 // first enabled. Entries are weak, so removed components simply drop out.
 class RenderWorld {
@@ -21,10 +36,10 @@ class RenderWorld {
   RenderWorld() = default;
   explicit RenderWorld(Engine&) {}
 
-  void add(Camera& c) { cameras_.emplace_back(&c); }
-  void add(Renderer& r) { renderers_.emplace_back(&r); }
-  void add(TextMesh& t) { texts_.emplace_back(&t); }
-  void add(ParticleSystem& p) { particles_.emplace_back(&p); }
+  void add(Camera& c);
+  void add(Renderer& r);
+  void add(TextMesh& t);
+  void add(ParticleSystem& p);
 
   // Active, enabled cameras by depth (ties in order of enabling).
   [[nodiscard]] std::vector<Camera*> cameras();

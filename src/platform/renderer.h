@@ -7,6 +7,7 @@
 
 #include "platform/bounds.h"
 #include "platform/component.h"
+#include "platform/render_world.h"
 #include "platform/material.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"
@@ -51,7 +52,7 @@ class Renderer final : public Behaviour<Renderer> {
   Mesh mesh_;
   std::vector<MaterialPtr> materials_;
   bool visible_ = false;
-  bool registered_ = false;
+  RegisteredFlag registered_;
 };
 
 }  // namespace qv

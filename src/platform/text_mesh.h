@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/render_world.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -23,7 +24,6 @@ class TextMesh final : public Behaviour<TextMesh> {
 
   TextMesh() = default;
   explicit TextMesh(std::string t) : text(std::move(t)) {}
-  TextMesh(const TextMesh& o);
 
   // Height of one line in the object's own units.
   [[nodiscard]] float lineHeight() const { return characterSize * static_cast<float>(fontSize) / 10.0f * lineSpacing; }
@@ -35,7 +35,7 @@ class TextMesh final : public Behaviour<TextMesh> {
   [[nodiscard]] std::string_view typeName() const override { return "TextMesh"; }
 
  private:
-  bool registered_ = false;
+  RegisteredFlag registered_;
 };
 
 }  // namespace qv
