@@ -1,20 +1,11 @@
 // World-space box shapes and the exact tests between them (overlap, ray entry).
 #pragma once
 
+#include "platform/bounds.h"
 #include "platform/math.h"
 
 namespace qv {
 
-// Axis-aligned bounds.
-struct Bounds {
-  Vec3 center;
-  Vec3 extents;  // half the size
-  [[nodiscard]] Vec3 min() const { return center - extents; }
-  [[nodiscard]] Vec3 max() const { return center + extents; }
-  [[nodiscard]] Vec3 size() const { return extents * 2.0f; }
-  [[nodiscard]] bool contains(Vec3 p) const;
-  [[nodiscard]] bool intersects(const Bounds& o) const;
-};
 
 // An oriented box: centre, unit axes (the columns of its rotation) and half
 // extents along them.
