@@ -83,40 +83,46 @@ int queryText(sqlite3* db, const char* sql, std::string* out) {
   return rc;
 }
 
-std::optional<SettingValue> decodeValue(sqlite3_stmt* stmt, int kindColumn) {
+// False for a row whose value does not fit its kind (edited by hand, out of range).
+bool decodeValue(sqlite3_stmt* stmt, int kindColumn, SettingValue* out) {
   const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, kindColumn));
-  if (!kindText) return std::nullopt;
+  if (!kindText) return false;
   const std::string_view kind(kindText);
   const int col = kindColumn + 1;
   const int type = sqlite3_column_type(stmt, col);
   if (kind == "int") {
-    if (type != SQLITE_INTEGER) return std::nullopt;
+    if (type != SQLITE_INTEGER) return false;
     const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-    return SettingValue(static_cast<int>(v));
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    *out = static_cast<int>(v);
+    return true;
   }
   if (kind == "float") {
-    // SQLite keeps a NaN as NULL.
-    if (type == SQLITE_NULL) return SettingValue(std::numeric_limits<float>::quiet_NaN());
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
-    return SettingValue(static_cast<float>(sqlite3_column_double(stmt, col)));
+    if (type == SQLITE_NULL) {  // SQLite keeps a NaN as NULL
+      *out = std::numeric_limits<float>::quiet_NaN();
+      return true;
+    }
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+    *out = static_cast<float>(sqlite3_column_double(stmt, col));
+    return true;
   }
-  if (kind == "string") {
-    if (type != SQLITE_TEXT) return std::nullopt;
+  if (kind == "string" && type == SQLITE_TEXT) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return SettingValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+    *out = std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
-// Rows that do not decode (edited by hand, out of range) are skipped rather than guessed at.
+// Rows that do not decode are skipped rather than guessed at.
 int readRows(sqlite3_stmt* stmt, Values* out) {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     if (!key) continue;
-    if (auto v = decodeValue(stmt, 1))
-      (*out)[std::string(key, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))] = std::move(*v);
+    SettingValue v;
+    if (decodeValue(stmt, 1, &v))
+      (*out)[std::string(key, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))] = std::move(v);
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -418,7 +424,7 @@ int SqliteSettings::getInt(std::string_view key, int def) const {
   use.bindText(1, key);
   const int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW) {
-    if (auto v = decodeValue(get_, 0); v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
+    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<int>(v)) return std::get<int>(v);
   } else if (rc != SQLITE_DONE) {
     reportFailure("read", key);
   }
@@ -430,7 +436,7 @@ float SqliteSettings::getFloat(std::string_view key, float def) const {
   use.bindText(1, key);
   const int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW) {
-    if (auto v = decodeValue(get_, 0); v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<float>(v)) return std::get<float>(v);
   } else if (rc != SQLITE_DONE) {
     reportFailure("read", key);
   }
@@ -442,8 +448,8 @@ std::string SqliteSettings::getString(std::string_view key, std::string_view def
   use.bindText(1, key);
   const int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW) {
-    if (auto v = decodeValue(get_, 0); v && std::holds_alternative<std::string>(*v))
-      return std::move(std::get<std::string>(*v));
+    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<std::string>(v))
+      return std::move(std::get<std::string>(v));
   } else if (rc != SQLITE_DONE) {
     reportFailure("read", key);
   }
