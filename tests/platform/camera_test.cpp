@@ -1,10 +1,11 @@
 // Cameras: screen, viewport and world conversions agree with each other and
 // with the projection matrix the renderer draws with.
+#include "platform/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/matrix.h"
 #include "platform/renderer.h"

@@ -1,12 +1,13 @@
 // Input: edges of the frame, keys by name, the back key, tilt, and the
 // scripted source.
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scripted_input.h"
 #include "support/harness.h"
@@ -53,9 +54,13 @@ TEST_F(InputTest, PointerEdges) {
   } cases[] = {
       {"press, hold, release", {{{Down}, true, false, true}, {{}, false, false, true}, {{Up}, false, true, false}}},
       {"tap inside one frame", {{{Down, Up}, true, true, true}, {{}, false, false, false}}},
-      {"release and press again in one frame", {{{Down}, true, false, true}, {{Up, Down}, true, true, true},
-                                                {{}, false, false, true}, {{Up}, false, true, false}}},
-      {"repeated down is one press", {{{Down}, true, false, true}, {{Down}, false, false, true}, {{Up}, false, true, false}}},
+      {"release and press again in one frame",
+       {{{Down}, true, false, true},
+        {{Up, Down}, true, true, true},
+        {{}, false, false, true},
+        {{Up}, false, true, false}}},
+      {"repeated down is one press",
+       {{{Down}, true, false, true}, {{Down}, false, false, true}, {{Up}, false, true, false}}},
       {"stray up without a press", {{{Up}, false, false, false}}},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,12 @@
 // Materials by property name, renderers' own copies, bounds and the texture library.
+#include "platform/material.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/engine.h"
-#include "platform/material.h"
 #include "platform/renderer.h"
 #include "platform/texture_library.h"
 #include "support/harness.h"
@@ -78,8 +79,9 @@ TEST(Renderer, WorldBoundsOfTheOrientedMesh) {
   auto& child = h.engine().createObject("c");
   child.transform().setParent(&parent.transform(), false);
   auto& m = child.addComponent<qv::Renderer>(qv::Mesh::model(
-      "car", {{qv::MeshShape::Box, {0, 0.5f, 0}, {2, 1, 4}, qv::Color::white(), {}},
-              {qv::MeshShape::Cylinder, {1, 0, 1.5f}, {0.6f, 0.3f, 0.6f}, qv::Color::black(), qv::Quat::euler(0, 0, 90)}}));
+      "car",
+      {{qv::MeshShape::Box, {0, 0.5f, 0}, {2, 1, 4}, qv::Color::white(), {}},
+       {qv::MeshShape::Cylinder, {1, 0, 1.5f}, {0.6f, 0.3f, 0.6f}, qv::Color::black(), qv::Quat::euler(0, 0, 90)}}));
   qv::Bounds b = m.bounds();
   EXPECT_NEAR(b.min().y, -0.6f, 1e-5f);
   EXPECT_NEAR(b.max().y, 2.0f, 1e-5f);

@@ -1,8 +1,9 @@
 // Particle effects: emission, lifetime, stop, and hiding with the object.
+#include "platform/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/particle_system.h"
 #include "support/harness.h"
 
 namespace {

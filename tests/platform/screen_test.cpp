@@ -1,4 +1,6 @@
 // Screen: size, resolution requests, sleep time-out and end-of-frame screenshots.
+#include "platform/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/screen.h"
 #include "support/harness.h"
 
 namespace {
