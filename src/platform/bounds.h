@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/math.h"
+#include "platform/ray.h"
 
 namespace qv {
 
@@ -25,6 +27,26 @@ struct Bounds {
   [[nodiscard]] constexpr bool intersects(const Bounds& o) const {
     Vec3 a = min(), b = max(), c = o.min(), d = o.max();
     return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
+  }
+  // Distance along the ray to where it enters the box (0 when it starts inside),
+  // or a negative value when it misses.
+  [[nodiscard]] float intersectRay(const Ray& r) const {
+    float tMin = 0, tMax = 3.4e38f;
+    const float o[3] = {r.origin.x, r.origin.y, r.origin.z}, d[3] = {r.direction.x, r.direction.y, r.direction.z};
+    const float lo[3] = {center.x - extents.x, center.y - extents.y, center.z - extents.z};
+    const float hi[3] = {center.x + extents.x, center.y + extents.y, center.z + extents.z};
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        if (o[i] < lo[i] || o[i] > hi[i]) return -1;
+        continue;
+      }
+      float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+      if (t1 > t2) std::swap(t1, t2);
+      tMin = std::max(tMin, t1);
+      tMax = std::min(tMax, t2);
+      if (tMin > tMax) return -1;
+    }
+    return tMin;
   }
   void encapsulate(const Bounds& o) {
     Vec3 lo = min(), hi = max(), c = o.min(), d = o.max();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/component.h"
-#include "platform/render_world.h"
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/ray.h"
+#include "platform/render_world.h"
 
 namespace qv {
 
@@ -27,7 +27,7 @@ class Camera final : public Behaviour<Camera> {
   float orthographicSize = 5.0f;  // half the view's height in world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  float depth = 0.0f;                      // drawing order: lower draws first
+  float depth = 0.0f;                       // drawing order: lower draws first
   std::uint32_t cullingMask = kEverything;  // bit n set: draws layer n
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};

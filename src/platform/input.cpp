@@ -13,26 +13,101 @@ namespace qv {
 namespace {
 
 // Key names the game and the front ends use. Lookup ignores case.
-constexpr std::array kKeyNames = {
-    "Up", "Down", "Left", "Right", "Space", "Escape", "Return", "Backspace", "Tab", "Delete", "Insert", "Home",
-    "End", "PageUp", "PageDown", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Menu"};
+constexpr std::array kKeyNames = {"Up",
+                                  "Down",
+                                  "Left",
+                                  "Right",
+                                  "Space",
+                                  "Escape",
+                                  "Return",
+                                  "Backspace",
+                                  "Tab",
+                                  "Delete",
+                                  "Insert",
+                                  "Home",
+                                  "End",
+                                  "PageUp",
+                                  "PageDown",
+                                  "LeftShift",
+                                  "RightShift",
+                                  "LeftControl",
+                                  "RightControl",
+                                  "LeftAlt",
+                                  "RightAlt",
+                                  "A",
+                                  "B",
+                                  "C",
+                                  "D",
+                                  "E",
+                                  "F",
+                                  "G",
+                                  "H",
+                                  "I",
+                                  "J",
+                                  "K",
+                                  "L",
+                                  "M",
+                                  "N",
+                                  "O",
+                                  "P",
+                                  "Q",
+                                  "R",
+                                  "S",
+                                  "T",
+                                  "U",
+                                  "V",
+                                  "W",
+                                  "X",
+                                  "Y",
+                                  "Z",
+                                  "Alpha0",
+                                  "Alpha1",
+                                  "Alpha2",
+                                  "Alpha3",
+                                  "Alpha4",
+                                  "Alpha5",
+                                  "Alpha6",
+                                  "Alpha7",
+                                  "Alpha8",
+                                  "Alpha9",
+                                  "F1",
+                                  "F2",
+                                  "F3",
+                                  "F4",
+                                  "F5",
+                                  "F6",
+                                  "F7",
+                                  "F8",
+                                  "F9",
+                                  "F10",
+                                  "F11",
+                                  "F12",
+                                  "Menu"};
 
 struct Alias {
   const char* from;
   const char* to;
 };
 // Other spellings front ends and scripts use for the same keys.
-constexpr std::array kAliases = {
-    Alias{"Back", "Escape"},       Alias{"Enter", "Return"},     Alias{"UpArrow", "Up"},
-    Alias{"DownArrow", "Down"},    Alias{"LeftArrow", "Left"},   Alias{"RightArrow", "Right"},
-    Alias{"Esc", "Escape"},        Alias{"0", "Alpha0"},         Alias{"1", "Alpha1"},
-    Alias{"2", "Alpha2"},          Alias{"3", "Alpha3"},         Alias{"4", "Alpha4"},
-    Alias{"5", "Alpha5"},          Alias{"6", "Alpha6"},         Alias{"7", "Alpha7"},
-    Alias{"8", "Alpha8"},          Alias{"9", "Alpha9"},         Alias{"RightCtrl", "RightControl"},
-    Alias{"LeftCtrl", "LeftControl"}};
+constexpr std::array kAliases = {Alias{"Back", "Escape"},
+                                 Alias{"Enter", "Return"},
+                                 Alias{"UpArrow", "Up"},
+                                 Alias{"DownArrow", "Down"},
+                                 Alias{"LeftArrow", "Left"},
+                                 Alias{"RightArrow", "Right"},
+                                 Alias{"Esc", "Escape"},
+                                 Alias{"0", "Alpha0"},
+                                 Alias{"1", "Alpha1"},
+                                 Alias{"2", "Alpha2"},
+                                 Alias{"3", "Alpha3"},
+                                 Alias{"4", "Alpha4"},
+                                 Alias{"5", "Alpha5"},
+                                 Alias{"6", "Alpha6"},
+                                 Alias{"7", "Alpha7"},
+                                 Alias{"8", "Alpha8"},
+                                 Alias{"9", "Alpha9"},
+                                 Alias{"RightCtrl", "RightControl"},
+                                 Alias{"LeftCtrl", "LeftControl"}};
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -149,8 +224,8 @@ void Input::inputFrame() {
         if (!press && s.held) s.up = true;
         s.held = press;
         if (q.button == 0) pointer_ = {q.value.x, q.value.y};
-        frameEvents_.push_back({press ? PointerEventType::Down : PointerEventType::Up, q.button,
-                                {q.value.x, q.value.y}});
+        frameEvents_.push_back(
+            {press ? PointerEventType::Down : PointerEventType::Up, q.button, {q.value.x, q.value.y}});
         break;
       }
       case Queued::Move:

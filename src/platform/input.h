@@ -88,7 +88,6 @@ class Input : public EngineSystem, public InputSink {
   // ---- EngineSystem
   [[nodiscard]] int order() const override { return -10; }
   void inputFrame() override;
-  void sceneUnloading() override {}
 
  private:
   struct Queued {

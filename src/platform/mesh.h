@@ -17,8 +17,8 @@ enum class MeshShape { Box, Quad, Cylinder, Sphere };
 
 struct MeshPart {
   MeshShape shape = MeshShape::Box;
-  Vec3 offset;              // centre in the mesh's own space
-  Vec3 size{1, 1, 1};       // scales the unit primitive
+  Vec3 offset;                   // centre in the mesh's own space
+  Vec3 size{1, 1, 1};            // scales the unit primitive
   Color color = Color::white();  // multiplies the material's colour
   Quat rotation;
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/component.h"
-#include "platform/render_world.h"
 #include "platform/math.h"
+#include "platform/render_world.h"
 
 namespace qv {
 
@@ -27,12 +27,12 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   float startSpeed = 5.0f;     // world units per second
   float startSize = 1.0f;
   Color startColor = Color::white();
-  float coneAngle = 25.0f;     // half-angle of the emission cone, degrees
+  float coneAngle = 25.0f;  // half-angle of the emission cone, degrees
   float gravityModifier = 0.0f;
   int maxParticles = 1000;
   bool loop = true;
-  float duration = 5.0f;       // seconds of emission when not looping
-  bool playOnAwake = true;     // plays whenever the object becomes enabled
+  float duration = 5.0f;    // seconds of emission when not looping
+  bool playOnAwake = true;  // plays whenever the object becomes enabled
 
   ParticleSystem() = default;
 

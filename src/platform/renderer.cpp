@@ -31,7 +31,9 @@ Material* Renderer::materialAt(std::size_t index) const {
   return index < materials_.size() ? materials_[index].get() : nullptr;
 }
 
-void Renderer::setMaterial(Material m, std::size_t index) { setSharedMaterial(std::make_shared<Material>(std::move(m)), index); }
+void Renderer::setMaterial(Material m, std::size_t index) {
+  setSharedMaterial(std::make_shared<Material>(std::move(m)), index);
+}
 
 void Renderer::setSharedMaterial(MaterialPtr m, std::size_t index) {
   if (!m) throw std::invalid_argument("Renderer: null material");

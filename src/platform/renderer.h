@@ -7,10 +7,10 @@
 
 #include "platform/bounds.h"
 #include "platform/component.h"
-#include "platform/render_world.h"
 #include "platform/material.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"
+#include "platform/render_world.h"
 
 namespace qv {
 

@@ -41,9 +41,7 @@ class Screen : public EngineSystem {
   // A request from the game. With a handler (the desktop window) the handler
   // decides and reports back through setSize; headless applies it at once.
   void setResolution(int width, int height, bool fullscreen);
-  [[nodiscard]] const std::optional<ResolutionRequest>& lastResolutionRequest() const noexcept {
-    return lastRequest_;
-  }
+  [[nodiscard]] const std::optional<ResolutionRequest>& lastResolutionRequest() const noexcept { return lastRequest_; }
   std::function<void(const ResolutionRequest&)> onResolutionRequest;
 
   // Seconds of no input before the device dims; kNeverSleep or kSystemSetting.

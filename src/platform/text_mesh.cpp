@@ -8,9 +8,7 @@
 
 namespace qv {
 
-int TextMesh::lineCount() const {
-  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int TextMesh::lineCount() const { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 int TextMesh::longestLine() const {
   int best = 0, cur = 0;

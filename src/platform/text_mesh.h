@@ -4,12 +4,22 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/render_world.h"
 #include "platform/math.h"
+#include "platform/render_world.h"
 
 namespace qv {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh final : public Behaviour<TextMesh> {

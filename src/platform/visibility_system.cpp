@@ -55,8 +55,7 @@ bool seesLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 
 
 }  // namespace
 
-VisibilitySystem::VisibilitySystem(Engine& engine)
-    : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {}
+VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {}
 
 void VisibilitySystem::setBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
@@ -107,8 +106,8 @@ void VisibilitySystem::updateVisibility() {
       try {
         c->onBecameInvisible();
       } catch (const std::exception& e) {
-        logError(std::string(c->typeName()) + " on \"" + c->gameObject().name() + "\": onBecameInvisible failed: " +
-                 e.what());
+        logError(std::string(c->typeName()) + " on \"" + c->gameObject().name() +
+                 "\": onBecameInvisible failed: " + e.what());
       }
     }
   }
