@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bounds.h"
+#include "platform/color_target.h"
 #include "platform/component.h"
 #include "platform/material.h"
 #include "platform/matrix.h"
@@ -17,8 +18,12 @@ namespace qv {
 // Each renderer owns its materials: a copy of a renderer (instantiate) gets its
 // own copies, so changing one car's texture never changes another's. Content
 // that wants one material on several renderers says so with setSharedMaterial.
-class Renderer final : public Behaviour<Renderer> {
+class Renderer final : public Behaviour<Renderer>, public ColorTarget {
  public:
+  // Colour tweens tint the first material.
+  [[nodiscard]] Color tweenColor() const override { return material().color(); }
+  void setTweenColor(Color c) override { material().setColor(c); }
+
   Renderer();
   explicit Renderer(Mesh mesh, Material material = Material{});
   Renderer(const Renderer& o);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/color_target.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/render_world.h"
@@ -22,8 +23,11 @@ enum class TextAnchor {
 };
 enum class TextAlignment { Left, Center, Right };
 
-class TextMesh final : public Behaviour<TextMesh> {
+class TextMesh final : public Behaviour<TextMesh>, public ColorTarget {
  public:
+  [[nodiscard]] Color tweenColor() const override { return color; }
+  void setTweenColor(Color c) override { color = c; }
+
   std::string text;  // UTF-8; '\n' breaks lines
   Color color = Color::white();
   float characterSize = 1.0f;  // world units per line at fontSize 10
