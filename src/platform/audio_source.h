@@ -22,7 +22,7 @@ class AudioSource : public Behaviour<AudioSource> {
 
   ClipPtr clip;
   bool loop = false;
-  float volume = 1;  // applied when a sound starts and to the main voice at once via setVolume
+  float volume = 1;  // taken when a sound starts; setVolume also changes the playing clip
   bool playOnAwake = false;
 
   // Restarts the source's clip (stops the previous play(), not the one-shots).
@@ -47,7 +47,7 @@ class AudioSource : public Behaviour<AudioSource> {
   void stopAll();
   void prune() const;
 
-  VoiceId main_ = 0;
+  mutable VoiceId main_ = 0;  // the voice of play(), 0 when none
   mutable std::vector<VoiceId> voices_;  // every voice started here (main included) still thought alive
   unsigned generation_ = 0;              // AudioSystem generation the ids belong to
 };

@@ -13,11 +13,16 @@ namespace qv {
 
 class GameObject;
 
-// With `component` set the operation is called on that component only;
-// otherwise it is sent to every component of `target` (sendMessage).
+// Bound to a component, the operation is called on that component only;
+// bound to an object, it is sent to every component of the object
+// (sendMessage, which needs the object active).
 struct ClickBinding {
+  ClickBinding(GameObject& object, std::string op, std::optional<float> arg = std::nullopt);
+  ClickBinding(Component& comp, std::string op, std::optional<float> arg = std::nullopt);
+
   Ref<GameObject> target;
   Ref<Component> component;
+  bool toComponent = false;
   std::string operation;
   std::optional<float> argument;
 };
