@@ -2,6 +2,7 @@
 #include "run/ui_control.h"
 
 #include "core/sound_controller.h"
+#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
