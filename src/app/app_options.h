@@ -18,8 +18,8 @@ struct AppOptions {
   bool headless = false;
   std::optional<std::string> scene;  // else build index 0
   std::uint64_t seed = 0;
-  double dt = 1.0 / 60.0;          // real seconds per frame
-  std::optional<double> seconds;   // real seconds to run
+  double dt = 1.0 / 60.0;         // real seconds per frame
+  std::optional<double> seconds;  // real seconds to run
   std::optional<std::filesystem::path> script;
   bool autopilot = false;
   std::optional<std::filesystem::path> dataDir;  // else defaultDataDir()

@@ -4,8 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 namespace qv {
 namespace {

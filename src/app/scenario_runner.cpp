@@ -20,8 +20,7 @@
 namespace qv {
 namespace {
 
-// Times are compared with a little slack so that "1.0" is reached at frame 60
-// of 1/60 s despite rounding.
+// As in the script player: "1.0" is reached at frame 60 of 1/60 s.
 constexpr double kTimeSlack = 1e-9;
 
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -74,11 +73,11 @@ int ScenarioRunner::run() {
     ScriptParse parse = loadScenarioScript(*options_.script);
     if (!parse.ok()) {
       for (const auto& e : parse.errors) err_ << e << '\n';
-      err_ << "quorvane: the script has " << parse.errors.size() << " error"
-           << (parse.errors.size() == 1 ? "" : "s") << "; nothing was run\n";
+      err_ << "quorvane: the script has " << parse.errors.size() << " error" << (parse.errors.size() == 1 ? "" : "s")
+           << "; nothing was run\n";
       return kExitUsage;
     }
-    script_ = std::move(parse.script);
+    player_ = ScriptPlayer(std::move(parse.script));
   }
   if (int status = setUp(); status != kExitOk) return status;
 
@@ -87,11 +86,12 @@ int ScenarioRunner::run() {
   stats_.sampleLive(engine_->liveObjectCount());
   for (;;) {
     now_ = static_cast<double>(frames_) * options_.dt;
-    applyDue();
+    player_.applyDue(now_, *this);
     if (quit_ || gInterrupted || finished()) break;
     if (autopilot_) {
-      context_ = "autopilot";
+      piloting_ = true;
       autopilot_->beforeFrame(*engine_, *this);
+      piloting_ = false;
     }
     tickFrame();
     if (engine_->quitRequested()) break;
@@ -111,8 +111,8 @@ int ScenarioRunner::setUp() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
-    err_ << "quorvane: cannot use the data folder " << dir.string() << ": "
-         << (ec ? ec.message() : "not a folder") << "\n";
+    err_ << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
+         << "\n";
     return kExitCannotStart;
   }
   e.set<SettingsStore>(openGameSettings(dir));
@@ -162,92 +162,8 @@ bool ScenarioRunner::finished() const {
   if (options_.seconds) return now_ + kTimeSlack >= *options_.seconds;
   // Without --seconds a script ends the run once its last command has been
   // applied and has had a frame to show its effect.
-  if (options_.script) return cursor_ >= script_.commands.size() && releases_.empty() && !effectPending_;
+  if (options_.script) return player_.done();
   return false;
-}
-
-void ScenarioRunner::applyDue() {
-  if (!releases_.empty()) {
-    auto due = std::move(releases_);
-    releases_.clear();
-    for (auto& r : due) r();
-    effectPending_ = true;
-  }
-  // File order: a command whose time is earlier than its predecessor's is
-  // applied right after it.
-  while (!quit_ && cursor_ < script_.commands.size() && script_.commands[cursor_].time <= now_ + kTimeSlack) {
-    const ScriptCommand& c = script_.commands[cursor_++];
-    context_ = script_.file + ":" + std::to_string(c.line) + ": " + std::string(scriptOpName(c.op));
-    apply(c);
-  }
-}
-
-void ScenarioRunner::apply(const ScriptCommand& c) {
-  if (c.op != ScriptOp::Dump && c.op != ScriptOp::Quit) effectPending_ = true;
-  switch (c.op) {
-    case ScriptOp::Tap:
-      // The release lands where the press did, even if the object moved or hid.
-      if (auto p = screenPointOf(c.name)) {
-        pointerDown(*p);
-        releases_.push_back([this, ctx = context_, at = *p] {
-          context_ = ctx;
-          pointerUp(at);
-        });
-      }
-      break;
-    case ScriptOp::Down:
-      if (auto p = screenPointOf(c.name)) pointerDown(*p);
-      break;
-    case ScriptOp::Up:
-      if (auto p = screenPointOf(c.name)) pointerUp(*p);
-      break;
-    case ScriptOp::DownAt:
-      pointerDown({c.x, c.y});
-      break;
-    case ScriptOp::UpAt:
-      pointerUp({c.x, c.y});
-      break;
-    case ScriptOp::Key:
-    case ScriptOp::Back: {
-      const std::string key = c.op == ScriptOp::Back ? "Escape" : c.name;
-      keyDown(key);
-      releases_.push_back([this, ctx = context_, key] {
-        context_ = ctx;
-        keyUp(key);
-      });
-      break;
-    }
-    case ScriptOp::KeyDown:
-      keyDown(c.name);
-      break;
-    case ScriptOp::KeyUp:
-      keyUp(c.name);
-      break;
-    case ScriptOp::Tilt:
-      tilt(c.x, c.hasYZ ? std::optional<float>(c.y) : std::nullopt, c.hasYZ ? std::optional<float>(c.z) : std::nullopt);
-      break;
-    case ScriptOp::GuiClick:
-      guiClick({c.x, c.y});
-      break;
-    case ScriptOp::UiClick:
-      uiClick(c.name);
-      break;
-    case ScriptOp::Clock:
-      setClock(c.when);
-      break;
-    case ScriptOp::Network:
-      setNetwork(c.on);
-      break;
-    case ScriptOp::Ads:
-      scriptAds(c.args.at(0), c.args.at(1), c.args.at(2));
-      break;
-    case ScriptOp::Dump:
-      dump();
-      break;
-    case ScriptOp::Quit:
-      quit();
-      break;
-  }
 }
 
 void ScenarioRunner::tickFrame() {
@@ -255,7 +171,7 @@ void ScenarioRunner::tickFrame() {
   engine_->tick(static_cast<float>(options_.dt));
   const auto end = std::chrono::steady_clock::now();
   ++frames_;
-  effectPending_ = false;
+  player_.frameRan();
   now_ = static_cast<double>(frames_) * options_.dt;
   syncClock();
   stats_.frame(std::chrono::duration<double>(end - begin).count(), engine_->liveObjectCount());
@@ -270,13 +186,12 @@ void ScenarioRunner::syncClock() {
 
 void ScenarioRunner::fail(std::string_view why) {
   ++failures_;
-  err_ << context_ << ": " << why << "\n";
+  err_ << (piloting_ ? std::string("autopilot") : player_.context()) << ": " << why << "\n";
 }
 
 void ScenarioRunner::notAvailable(std::string_view what, std::string_view pending) {
   if (!warned_.emplace(what).second) return;
-  err_ << "quorvane: warning: " << what << " is not available yet (waiting for " << pending
-       << "); ignored\n";
+  err_ << "quorvane: warning: " << what << " is not available yet (waiting for " << pending << "); ignored\n";
 }
 
 // ---------------------------------------------------------------- ScriptTarget

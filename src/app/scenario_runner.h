@@ -13,7 +13,7 @@
 #include "app/app_options.h"
 #include "app/autopilot.h"
 #include "app/run_stats.h"
-#include "app/scenario_script.h"
+#include "app/script_player.h"
 #include "app/script_target.h"
 
 namespace qv {
@@ -63,10 +63,6 @@ class ScenarioRunner final : public ScriptTarget {
 
  private:
   int setUp();
-  // Applies the releases left by the previous frame, then every script command
-  // that is due at `now`, in file order.
-  void applyDue();
-  void apply(const ScriptCommand& c);
   void tickFrame();
   void syncClock();
   void notAvailable(std::string_view what, std::string_view pending);
@@ -76,11 +72,8 @@ class ScenarioRunner final : public ScriptTarget {
   RunnerHooks hooks_;
   std::ostream& out_;
   std::ostream& err_;
-  ScenarioScript script_;
-  std::size_t cursor_ = 0;
-  std::string context_;  // "file:line: command" of the command being applied
-  std::vector<std::function<void()>> releases_;  // the second half of tap and key
-  bool effectPending_ = false;  // a command was applied whose effect a frame must show
+  ScriptPlayer player_;
+  bool piloting_ = false;  // the autopilot is acting, not the script
   bool quit_ = false;
   int failures_ = 0;
   std::set<std::string, std::less<>> warned_;
@@ -96,7 +89,6 @@ class ScenarioRunner final : public ScriptTarget {
 };
 
 // Runs the headless game as `quorvane --headless ...` does; the exit status.
-[[nodiscard]] int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err,
-                              RunnerHooks hooks = {});
+[[nodiscard]] int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, RunnerHooks hooks = {});
 
 }  // namespace qv

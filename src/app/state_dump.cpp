@@ -90,8 +90,7 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
   j["settings"] = std::move(settings);
 
   nlohmann::json state = nlohmann::json::object();
-  for (const auto& [name, read] : Inspect::states())
-    state[name] = guardedRead(name, [&] { return toJson(read()); });
+  for (const auto& [name, read] : Inspect::states()) state[name] = guardedRead(name, [&] { return toJson(read()); });
   j["state"] = std::move(state);
 
   const auto& textFns = Inspect::textProviders();
