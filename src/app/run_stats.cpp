@@ -25,7 +25,7 @@ long peakResidentKiB() {
 RunStats::RunStats() : cpuAtStart_(processCpuSeconds()) {}
 
 void RunStats::frame(double wallSeconds, std::size_t liveObjects) {
-  frameSeconds_.push_back(wallSeconds);
+  frameSeconds_.push_back(static_cast<float>(wallSeconds));
   sampleLive(liveObjects);
 }
 
@@ -33,7 +33,7 @@ void RunStats::sampleLive(std::size_t liveObjects) { peakLive_ = std::max(peakLi
 
 double RunStats::percentile(double p) const {
   if (frameSeconds_.empty()) return 0;
-  std::vector<double> v = frameSeconds_;
+  std::vector<float> v = frameSeconds_;
   std::sort(v.begin(), v.end());
   const auto n = static_cast<double>(v.size());
   auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * n));

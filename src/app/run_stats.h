@@ -18,7 +18,7 @@ class RunStats {
   [[nodiscard]] double percentile(double p) const;
 
  private:
-  std::vector<double> frameSeconds_;
+  std::vector<float> frameSeconds_;  // float: a ten-hour soak stays under 10 MB
   std::size_t peakLive_ = 0;
   double cpuAtStart_ = 0;
 };

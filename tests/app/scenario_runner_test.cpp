@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -260,6 +261,21 @@ TEST_F(ScenarioRunnerTest, AutopilotRunsBeforeEveryFrameAndIsRequiredWhenAsked) 
   EXPECT_EQ(calls, 5);
   ASSERT_EQ(dumps().size(), 1u);
   EXPECT_EQ(dumps()[0]["frame"], 2);
+}
+
+TEST_F(ScenarioRunnerTest, InterruptEndsTheRunAfterTheFrameWithStats) {
+  struct Interrupter : qv::Autopilot {
+    int frames = 0;
+    void beforeFrame(qv::Engine&, qv::ScriptTarget&) override {
+      if (++frames == 3) std::raise(SIGINT);
+    }
+  };
+  hooks.autopilot = [](qv::Engine&) { return std::make_unique<Interrupter>(); };
+  options.autopilot = true;
+  options.stats = true;  // no script, no --seconds: only the interrupt ends it
+  EXPECT_EQ(run(), qv::kExitOk);
+  EXPECT_NE(err.str().find("interrupted"), std::string::npos);
+  EXPECT_EQ(otherLines().at(0), "stats: frames 3");
 }
 
 TEST_F(ScenarioRunnerTest, ProcessStateIsFreshForEachRun) {
