@@ -15,6 +15,7 @@ struct RuleCase {
   bool aTrigger, aBody, bTrigger, bBody;
   Lines expected;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class ContactRules : public PhysicsTest, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -27,7 +27,7 @@ struct ContactLog : qv::Behaviour<ContactLog> {
 };
 
 struct BoxSpec {
-  qv::Vec3 position;
+  qv::Vec3 position{};
   qv::Vec3 size{1, 1, 1};
   qv::Vec3 euler{};
   bool trigger = false;
