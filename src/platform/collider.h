@@ -42,6 +42,7 @@ class Collider : public Component {
   bool trigger_ = false;
   PhysicsWorld* world_ = nullptr;  // set while registered
   std::uint32_t slot_ = 0;         // index into the world's collider table
+  std::uint32_t order_ = 0;        // first registration, for a stable callback order
 };
 
 }  // namespace qv

@@ -76,8 +76,10 @@ class PhysicsWorld final : public EngineSystem {
     const Transform* bodyParent = nullptr;
   };
   struct NewPair {
-    std::uint32_t a, b;  // entry slots at detection time
-    std::uint32_t regA, regB;
+    Collider* a;  // the earlier registered, told first
+    Collider* b;
+    std::uint32_t regA, regB;  // the registrations the contact was found for
+    std::uint64_t order;
   };
 
   void add(Collider& c);
@@ -103,7 +105,6 @@ class PhysicsWorld final : public EngineSystem {
   std::uint32_t nextOrder_ = 1;
   std::uint32_t nextRegId_ = 1;
   std::uint32_t bodyEpoch_ = 1;
-  bool stepping_ = false;
 };
 
 }  // namespace qv

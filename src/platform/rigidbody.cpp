@@ -33,6 +33,32 @@ void Rigidbody::onDestroy() {
   if (world_) world_->remove(*this);
 }
 
-void Rigidbody::integrate(float, Vec3) {}
+void Rigidbody::integrate(float dt, Vec3 gravity) {
+  if (kinematic_) return;
+  if (useGravity_) {
+    if (!(constraints_ & kFreezePositionX)) velocity_.x += gravity.x * dt;
+    if (!(constraints_ & kFreezePositionY)) velocity_.y += gravity.y * dt;
+    if (!(constraints_ & kFreezePositionZ)) velocity_.z += gravity.z * dt;
+  }
+  Vec3 d = velocity_ * dt;
+  if (constraints_ & kFreezePositionX) d.x = 0;
+  if (constraints_ & kFreezePositionY) d.y = 0;
+  if (constraints_ & kFreezePositionZ) d.z = 0;
+  if (d != Vec3{}) {
+    // Frozen axes are copied, not recomputed, so they keep their exact value.
+    const Vec3 p = position();
+    Vec3 q = p + d;
+    if (d.x == 0) q.x = p.x;
+    if (d.y == 0) q.y = p.y;
+    if (d.z == 0) q.z = p.z;
+    setPosition(q);
+  }
+  Vec3 w = angularVelocity_;
+  if (constraints_ & kFreezeRotationX) w.x = 0;
+  if (constraints_ & kFreezeRotationY) w.y = 0;
+  if (constraints_ & kFreezeRotationZ) w.z = 0;
+  const float rate = w.length();
+  if (rate > 0) setRotation((Quat::axisAngle(w / rate, rate * dt * kRad2Deg) * rotation()).normalized());
+}
 
 }  // namespace qv
