@@ -1,4 +1,70 @@
+// The engine core's frame cost and object churn: a frame of 1,000 live objects with
+// three components each, and instantiate-then-remove of template copies.
 #include <benchmark/benchmark.h>
+
 #include "platform/engine.h"
-static void BM_Empty(benchmark::State& s) { qv::Engine e; for (auto _ : s) e.tick(1.0f/60); }
-BENCHMARK(BM_Empty);
+
+namespace {
+
+// Three small components of the kind the run has: one moves its object every frame,
+// one counts physics steps, one reads the position after all updates.
+class Mover : public qv::Behaviour<Mover> {
+ public:
+  void update() override { transform().translate({0, 0, 0.01f}); }
+};
+class Stepper : public qv::Behaviour<Stepper> {
+ public:
+  int steps = 0;
+  void fixedUpdate() override { ++steps; }
+};
+class Follower : public qv::Behaviour<Follower> {
+ public:
+  float z = 0;
+  void lateUpdate() override { z = transform().position().z; }
+};
+
+constexpr float kFrame = 1.0f / 60;
+
+void BM_EmptyFrame(benchmark::State& state) {
+  qv::Engine engine;
+  for (auto _ : state) engine.tick(kFrame);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_FrameLiveObjects(benchmark::State& state) {
+  qv::Engine engine;
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    qv::GameObject& o = engine.createObject("obj" + std::to_string(i));
+    o.addComponent<Mover>();
+    o.addComponent<Stepper>();
+    o.addComponent<Follower>();
+  }
+  engine.tick(kFrame);  // starts
+  for (auto _ : state) engine.tick(kFrame);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+// Five repetitions so the report carries the median frame.
+BENCHMARK(BM_FrameLiveObjects)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Each iteration copies a two-object template `batch` times and removes every copy
+// in the same frame: the churn of coins and traffic on a busy road.
+void BM_InstantiateRemoveChurn(benchmark::State& state) {
+  qv::Engine engine;
+  qv::GameObject& tpl = engine.createTemplate("coin");
+  tpl.addComponent<Mover>();
+  tpl.addComponent<Follower>();
+  qv::GameObject& child = engine.createTemplate("spark");
+  child.transform().setParent(&tpl.transform());
+  child.addComponent<Stepper>();
+  const auto batch = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < batch; ++i) engine.destroy(engine.instantiate(tpl));
+    engine.tick(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations() * batch);
+  state.counters["live_after"] = static_cast<double>(engine.liveObjectCount());
+}
+BENCHMARK(BM_InstantiateRemoveChurn)->Arg(100)->Arg(1000);
+
+}  // namespace
