@@ -1,0 +1,14 @@
+#include "shell/privacy_policy_script.h"
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/widget.h"
+
+void PrivacyPolicyScript::update() {
+  if (qv::engine().get<qv::Input>().backKeyUp()) privacy_ok();
+}
+
+void PrivacyPolicyScript::privacy_ok() {
+  if (qv::GameObject* page = PrivacyObject.get()) qv::Widget::hide(*page);
+  if (qv::GameObject* menu = MainMenuObject.get()) qv::Widget::show(*menu);
+}

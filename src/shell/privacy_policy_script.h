@@ -1,0 +1,24 @@
+// The privacy-policy page the main menu opens; the back key or its close button
+// returns to the menu panel.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+class PrivacyPolicyScript : public qv::Behaviour<PrivacyPolicyScript> {
+ public:
+  qv::Ref<qv::GameObject> PrivacyObject;
+  qv::Ref<qv::GameObject> MainMenuObject;
+
+  static void declareOps(qv::OpBuilder<PrivacyPolicyScript>& b) {
+    b.add("privacy_ok", &PrivacyPolicyScript::privacy_ok);
+  }
+
+  void update() override;
+  void remapRefs(const qv::CloneMap& m) override {
+    m(PrivacyObject);
+    m(MainMenuObject);
+  }
+
+  void privacy_ok();
+};
