@@ -50,7 +50,7 @@ void RunStats::print(std::ostream& out, long long frames, double gameSeconds) co
   out << line;
   std::snprintf(line, sizeof line, "stats: cpu-seconds %.3f\n", processCpuSeconds() - cpuAtStart_);
   out << line;
-  std::snprintf(line, sizeof line, "stats: frame-ms p50 %.4f p90 %.4f p99 %.4f max %.4f\n", ms(50), ms(90), ms(99),
+  std::snprintf(line, sizeof line, "stats: frame-ms p50 %.4f p95 %.4f p99 %.4f max %.4f\n", ms(50), ms(95), ms(99),
                 ms(100));
   out << line;
   std::snprintf(line, sizeof line, "stats: peak-live-objects %zu\n", peakLive_);

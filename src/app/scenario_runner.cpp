@@ -8,14 +8,23 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/game_inspection.h"
+#include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
 #include "content/content.h"
 #include "platform/clock.h"
+#include "platform/desktop_host_activity.h"
+#include "platform/device_info.h"
 #include "platform/engine.h"
+#include "platform/gui_system.h"
+#include "platform/input.h"
+#include "platform/java_bridge.h"
 #include "platform/log.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/widget_system.h"
 
 namespace qv {
 namespace {
@@ -62,7 +71,9 @@ ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostre
 
 ScenarioRunner::~ScenarioRunner() {
   autopilot_.reset();
+  inspection_.reset();
   engine_.reset();
+  host_.reset();
   resetProcessState();
 }
 
@@ -122,11 +133,17 @@ int ScenarioRunner::setUp() {
   auto clock = std::make_unique<FakeClock>(clockBase_);
   clock_ = clock.get();
   e.set<Clock>(std::move(clock));
-  // TODO(screen): report options_.screenWidth x options_.screenHeight through the
-  // screen service once cameras and rendering are on main.
+  // Every part that lays out or hit-tests in pixels sees the same screen.
+  e.get<Screen>().setSize(options_.screenWidth, options_.screenHeight);
+  e.get<GuiSystem>().setScreenSize(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
+  e.get<WidgetSystem>().setScreenSize(static_cast<float>(options_.screenWidth),
+                                      static_cast<float>(options_.screenHeight));
+  accel_ = e.get<Input>().acceleration();
+  e.get<DeviceInfo>();
+  host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
+  inspection_ = std::make_unique<GameInspection>(host_);
   // TODO(ads): hand options_.adServer to the ad mediation engine once it is on main.
   if (options_.adServer) notAvailable("--ad-server", "the ad mediation engine");
-  if (options_.screenWidth != 800 || options_.screenHeight != 480) notAvailable("--screen", "the screen service");
   if (hooks_.configure) hooks_.configure(e);
 
   hooks_.content(e);
@@ -197,49 +214,55 @@ void ScenarioRunner::notAvailable(std::string_view what, std::string_view pendin
 // ---------------------------------------------------------------- ScriptTarget
 
 std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
-  if (!engine_->find(name)) {
+  GameObject* object = engine_->find(name);
+  if (!object) {
     fail("no active object named '" + std::string(name) + "'");
     return std::nullopt;
   }
-  // TODO(cameras, physics): the centre of the object's collider through the
-  // highest-depth camera that renders it.
-  notAvailable("pointing at an object (tap, down, up NAME)", "cameras and colliders");
-  return std::nullopt;
+  ScreenPoint p = screenPointOfCollider(*engine_, *object);
+  if (!p.pixels) fail(p.why);
+  return p.pixels;
 }
 
-void ScenarioRunner::pointerDown(Vec2) {
-  // TODO(input): qv::Input's primary pointer goes down at the point.
-  notAvailable("the pointer (tap, down, up, down-at, up-at)", "qv::Input");
+// Input queues what it is given and applies it at the next frame's input step,
+// so a press made here is "down this frame" for exactly the frame that follows.
+void ScenarioRunner::pointerDown(Vec2 pixels) { engine_->get<Input>().pointerDown(pixels.x, pixels.y); }
+
+void ScenarioRunner::pointerUp(Vec2 pixels) { engine_->get<Input>().pointerUp(pixels.x, pixels.y); }
+
+void ScenarioRunner::keyDown(std::string_view key) {
+  if (Input::canonicalKey(key).empty()) return fail("unknown key '" + std::string(key) + "'");
+  engine_->get<Input>().keyDown(key);
 }
 
-void ScenarioRunner::pointerUp(Vec2) {
-  // TODO(input): qv::Input's primary pointer goes up at the point.
-  notAvailable("the pointer (tap, down, up, down-at, up-at)", "qv::Input");
+void ScenarioRunner::keyUp(std::string_view key) {
+  if (Input::canonicalKey(key).empty()) return fail("unknown key '" + std::string(key) + "'");
+  engine_->get<Input>().keyUp(key);
 }
 
-void ScenarioRunner::keyDown(std::string_view) {
-  // TODO(input): qv::Input key down by name.
-  notAvailable("keys (key, key-down, key-up, back)", "qv::Input");
+void ScenarioRunner::tilt(float x, std::optional<float> y, std::optional<float> z) {
+  if (!std::isfinite(x) || (y && !std::isfinite(*y)) || (z && !std::isfinite(*z)))
+    return fail("the reading must be finite numbers of g");
+  Vec3 g = accel_;
+  g.x = x;
+  if (y) g.y = *y;
+  if (z) g.z = *z;
+  accel_ = g;
+  engine_->get<Input>().setAcceleration(g);
 }
 
-void ScenarioRunner::keyUp(std::string_view) {
-  // TODO(input): qv::Input key up by name.
-  notAvailable("keys (key, key-down, key-up, back)", "qv::Input");
+void ScenarioRunner::guiClick(Vec2 pixels) {
+  if (pixels.x < 0 || pixels.y < 0 || pixels.x > static_cast<float>(options_.screenWidth) ||
+      pixels.y > static_cast<float>(options_.screenHeight))
+    return fail("the point is off the " + std::to_string(options_.screenWidth) + "x" +
+                std::to_string(options_.screenHeight) + " screen");
+  engine_->get<GuiSystem>().click(pixels.x, pixels.y);
 }
 
-void ScenarioRunner::tilt(float, std::optional<float>, std::optional<float>) {
-  // TODO(input): qv::Input's accelerometer reading from now on.
-  notAvailable("tilt", "qv::Input");
-}
-
-void ScenarioRunner::guiClick(Vec2) {
-  // TODO(immediate GUI): a pointer-down and a pointer-up GUI event at the point.
-  notAvailable("gui-click", "the immediate GUI");
-}
-
-void ScenarioRunner::uiClick(std::string_view) {
-  // TODO(widgets): click the widget button by name; fail() when there is none.
-  notAvailable("ui-click", "the widget toolkit");
+void ScenarioRunner::uiClick(std::string_view name) {
+  if (!engine_->find(name)) return fail("no active object named '" + std::string(name) + "'");
+  if (!engine_->get<WidgetSystem>().clickButton(name))
+    fail("'" + std::string(name) + "' has no visible, interactable widget button");
 }
 
 void ScenarioRunner::setClock(DateTime when) {
@@ -248,15 +271,17 @@ void ScenarioRunner::setClock(DateTime when) {
   syncClock();
 }
 
-void ScenarioRunner::setNetwork(bool) {
-  // TODO(device): the device queries' network reachability.
-  notAvailable("network", "the device queries service");
+void ScenarioRunner::setNetwork(bool reachable) {
+  engine_->get<DeviceInfo>().setInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                               : NetworkReachability::NotReachable);
 }
 
 void ScenarioRunner::scriptAds(std::string_view, std::string_view, std::string_view) {
-  // TODO(ads): the test-mode ad networks' scripted results; fail() for an
-  // unknown network, format or result.
-  notAvailable("ads", "the test-mode ad networks");
+  // TODO(ads): hand the result to the test-mode ad networks (qv::scriptTestAd)
+  // once they are built in; fail() there for an unknown network, format or result.
+  // Until then the command must not pass for done: a QA script that relies on
+  // a scripted ad would otherwise test nothing and still exit 0.
+  fail("the test-mode ad networks are not built into this program yet");
 }
 
 void ScenarioRunner::dump() {

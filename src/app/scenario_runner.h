@@ -20,6 +20,8 @@ namespace qv {
 
 class Engine;
 class FakeClock;
+class DesktopHostActivity;
+class GameInspection;
 
 // What the runner takes from the rest of the program; tests replace them.
 struct RunnerHooks {
@@ -83,6 +85,9 @@ class ScenarioRunner final : public ScriptTarget {
   DateTime clockBase_;
   double clockSetAt_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
+  std::shared_ptr<DesktopHostActivity> host_;
+  std::unique_ptr<GameInspection> inspection_;
+  Vec3 accel_;  // the last tilt, so that `tilt X` keeps Y and Z
   long long frames_ = 0;
   double now_ = 0;  // real seconds since the start
   RunStats stats_;

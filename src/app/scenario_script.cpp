@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/input.h"
+
 namespace qv {
 namespace {
 
@@ -93,7 +95,11 @@ std::string parseArgs(const OpInfo& info, std::string_view rest, ScriptCommand& 
       return {};
     case Args::Key:
       if (auto e = count(1, "one key name (e.g. Escape)"); !e.empty()) return e;
-      cmd.name = std::string(words[0]);
+      // A misspelt key would read as never pressed, and the run would go on
+      // without it: refuse it with the script's other mistakes.
+      if (Input::canonicalKey(words[0]).empty())
+        return "unknown key " + inQuotes(words[0]) + " (e.g. Up, Down, Left, Right, Space, Escape, RightControl, P)";
+      cmd.name = std::string(Input::canonicalKey(words[0]));
       return {};
     case Args::None:
       return count(0, "no arguments");

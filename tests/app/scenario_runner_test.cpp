@@ -99,9 +99,10 @@ TEST_F(ScenarioRunnerTest, DumpsAtTheFrameWhoseTimeHasReachedTheCommand) {
   EXPECT_EQ(d[2]["t"], 1.0);
   EXPECT_EQ(d[2]["state"]["updates"], 10);
   EXPECT_EQ(d[2]["settings"]["started"], 1);
-  // Nothing provides texts or lists here, so the dump leaves them out.
-  EXPECT_FALSE(d[2].contains("texts"));
-  EXPECT_FALSE(d[2].contains("host"));
+  // The scene shows no text and calls no host; lists whose owner is not built in stay out.
+  EXPECT_EQ(d[2]["texts"], nlohmann::json::object());
+  EXPECT_EQ(d[2]["host"], nlohmann::json::array());
+  EXPECT_FALSE(d[2].contains("http"));
 }
 
 TEST_F(ScenarioRunnerTest, StopsAtSecondsQuitOrTheGamesOwnQuit) {
@@ -148,7 +149,7 @@ TEST_F(ScenarioRunnerTest, StatsFollowTheDumpsAndCarryEveryFigure) {
   const char* keys[] = {"stats: frames 10",     "stats: game-seconds 1.000",  "stats: cpu-seconds ",
                         "stats: frame-ms p50 ", "stats: peak-live-objects 1", "stats: peak-rss-kib "};
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(keys[i], 0), 0u) << lines[i];
-  EXPECT_NE(lines[3].find(" p90 "), std::string::npos);
+  EXPECT_NE(lines[3].find(" p95 "), std::string::npos);
   EXPECT_NE(lines[3].find(" p99 "), std::string::npos);
   EXPECT_NE(lines[3].find(" max "), std::string::npos);
 }
@@ -226,20 +227,6 @@ TEST_F(ScenarioRunnerTest, CommandOnAMissingObjectFailsTheRunButNotTheRest) {
   EXPECT_NE(err.str().find(options.script->string() + ":1: tap: no active object named 'Nobody'"), std::string::npos)
       << err.str();
   EXPECT_EQ(dumps().size(), 1u);
-}
-
-TEST_F(ScenarioRunnerTest, CommandsWaitingForSubsystemsWarnOnceAndDoNothing) {
-  script("0 key Space\n0 key-down Up\n0 tilt 0.5\n0 network off\n0.5 dump\n");
-  ASSERT_EQ(run(), qv::kExitOk) << err.str();
-  const std::string e = err.str();
-  auto count = [&](const std::string& s) {
-    std::size_t n = 0;
-    for (auto p = e.find(s); p != std::string::npos; p = e.find(s, p + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("keys (key, key-down, key-up, back) is not available yet"), 1u) << e;
-  EXPECT_EQ(count("tilt is not available yet"), 1u);
-  EXPECT_EQ(dumps().at(0)["state"]["updates"], 5);
 }
 
 TEST_F(ScenarioRunnerTest, AutopilotRunsBeforeEveryFrameAndIsRequiredWhenAsked) {

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"3 down-at 10 20.5", 3, ScriptOp::DownAt, "", 10, 20.5f, 0, false},
                       GoodLine{"3 up-at -1 +2", 3, ScriptOp::UpAt, "", -1, 2, 0, false},
                       GoodLine{"4 key Space", 4, ScriptOp::Key, "Space", 0, 0, 0, false},
+                      GoodLine{"4 key esc", 4, ScriptOp::Key, "Escape", 0, 0, 0, false},  // the input's own spelling
                       GoodLine{"4 key-down RightControl", 4, ScriptOp::KeyDown, "RightControl", 0, 0, 0, false},
                       GoodLine{"4 key-up Up", 4, ScriptOp::KeyUp, "Up", 0, 0, 0, false},
                       GoodLine{"5 back", 5, ScriptOp::Back, "", 0, 0, 0, false},
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"2 tilt 1 2 inf", "bad Z 'inf'"}, BadLine{"2 clock tomorrow", "bad date and time 'tomorrow'"},
         BadLine{"2 clock 2026-13-01T00:00:00Z", "bad date and time"}, BadLine{"2 clock", "clock takes one ISO 8601"},
         BadLine{"2 network maybe", "on or off"}, BadLine{"2 ads vantor rewarded", "ads takes NETWORK FORMAT RESULT"},
-        BadLine{"2 dump now", "dump takes no arguments"}, BadLine{"2 quit 0", "quit takes no"}));
+        BadLine{"2 dump now", "dump takes no arguments"}, BadLine{"2 quit 0", "quit takes no"},
+        BadLine{"2 key Spcae", "unknown key 'Spcae'"}, BadLine{"2 key-up Ctrl", "unknown key 'Ctrl'"}));
 
 TEST(ScenarioScript, ClockAndAdsArgumentsAreKept) {
   auto p = qv::parseScenarioScript("0 clock 2026-12-23T23:59:00+01:00\n0 ads vantor rewarded complete\n", "s");

@@ -1,0 +1,39 @@
+// Finding the pixel of an object's collider centre for scripted presses.
+#include "app/screen_point.h"
+
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/render_world.h"
+
+namespace qv {
+
+ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
+  const Collider* collider = nullptr;
+  for (const Collider* c : object.getComponents<Collider>())
+    if (c->enabled()) {
+      collider = c;
+      break;
+    }
+  if (!collider) return {std::nullopt, "'" + object.name() + "' has no enabled collider to press"};
+  const Vec3 centre = collider->worldBox().center;
+
+  // Cameras come by rising depth; the last one that sees the point wins, as
+  // the one drawn on top would take the press on a device.
+  const auto cameras = engine.get<RenderWorld>().cameras();
+  bool layerSeen = false;
+  for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+    const Camera& cam = **it;
+    if (!cam.seesLayer(object.layer())) continue;
+    layerSeen = true;
+    const Vec3 p = cam.worldToScreenPoint(centre);
+    const Rect screen = cam.pixelRect();
+    if (p.z >= cam.nearClipPlane && p.z <= cam.farClipPlane && screen.contains({p.x, p.y})) return {Vec2{p.x, p.y}, {}};
+  }
+  if (!layerSeen)
+    return {std::nullopt,
+            "no active camera draws the layer " + std::to_string(object.layer()) + " of '" + object.name() + "'"};
+  return {std::nullopt, "the collider of '" + object.name() + "' is not in view of any camera that draws it"};
+}
+
+}  // namespace qv
