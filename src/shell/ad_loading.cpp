@@ -1,0 +1,56 @@
+#include "shell/ad_loading.h"
+
+#include "ads/ad_engine.h"
+#include "platform/device_info.h"
+#include "platform/engine.h"
+#include "platform/widget.h"
+
+namespace {
+
+void setShown(const qv::Ref<qv::GameObject>& prompt, bool shown) {
+  if (qv::GameObject* p = prompt.get()) shown ? qv::Widget::show(*p) : qv::Widget::hide(*p);
+}
+
+}  // namespace
+
+void AdLoading::start() {
+  qv::engine().dontDestroyOnLoad(gameObject());
+  if (!instance) instance = this;
+}
+
+void AdLoading::onEnable() {
+  AdEngine::OnLoadingAd.add(*this, &AdLoading::EnableAdPrompt);
+  AdEngine::OnAdLoaded.add(*this, &AdLoading::DisableAdPrompt);
+  AdEngine::OnSorryPrompt.add(*this, &AdLoading::EnableSorryPrompt);
+  AdEngine::OnInterLoadingAd.add(*this, &AdLoading::EnableInterAdPrompt);
+  AdEngine::OnInterAdLoaded.add(*this, &AdLoading::DisableInterAdPrompt);
+}
+
+void AdLoading::onDisable() {
+  AdEngine::OnLoadingAd.remove(*this, &AdLoading::EnableAdPrompt);
+  AdEngine::OnAdLoaded.remove(*this, &AdLoading::DisableAdPrompt);
+  AdEngine::OnSorryPrompt.remove(*this, &AdLoading::EnableSorryPrompt);
+  AdEngine::OnInterLoadingAd.remove(*this, &AdLoading::EnableInterAdPrompt);
+  AdEngine::OnInterAdLoaded.remove(*this, &AdLoading::DisableInterAdPrompt);
+}
+
+void AdLoading::EnableAdPrompt() {
+  loadingpromtenable = true;
+  setShown(LoadingPrompt, true);
+}
+
+void AdLoading::DisableAdPrompt() {
+  loadingpromtenable = false;
+  setShown(LoadingPrompt, false);
+}
+
+void AdLoading::EnableSorryPrompt() { setShown(SorryPrompt, true); }
+
+void AdLoading::EnableInterAdPrompt() {
+  if (qv::engine().get<qv::DeviceInfo>().internetReachability() != qv::NetworkReachability::NotReachable)
+    setShown(InterLoadingPrompt, true);
+}
+
+void AdLoading::DisableInterAdPrompt() { setShown(InterLoadingPrompt, false); }
+
+void AdLoading::SorryOk() { setShown(SorryPrompt, false); }
