@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "ads/ad_engine.h"
 #include "menus/car_selection.h"
 #include "platform/collider.h"
 #include "platform/desktop_host_activity.h"
@@ -19,6 +20,8 @@
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"
 #include "run/ui_control.h"
+#include "shell/ad_co_video_ad_calling.h"
+#include "shell/orvelta_engine.h"
 
 namespace qv {
 namespace {
@@ -57,6 +60,9 @@ GameInspection::GameInspection(std::shared_ptr<DesktopHostActivity> host) : host
   state("isBrakesOn", [] { return UIControl::isBrakesOn; });
   state("isONMagetPower", [] { return coinControl::isONMagetPower; });
   state("isHeavyVechileOnScene", [] { return JustOneHeavyVechileOnScene::isHeavyVechileOnScene; });
+  state("startappReward", [] { return AdEngine::startappReward; });
+  state("is_show_prompt", [] { return orvelta_engine::is_show_prompt; });
+  state("is_reward_btn", [] { return AdCoVideoAdCalling::is_reward_btn; });
   state("thisPosition", [] {
     const Vec3 p = playerCarControl::thisPosition;
     return InspectValue(std::vector<float>{p.x, p.y, p.z});
