@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/sound_controller.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/desktop_host_activity.h"
@@ -104,6 +107,35 @@ class RunTest : public ::testing::Test {
     g.progress = std::make_shared<qv::Material>("meter");
     g.barScaler = &bar.transform();
     return g;
+  }
+
+  // A sound controller with the alternating pair, the boost source and the coin source;
+  // every clip lasts a second, so a test can count what is still playing.
+  static SoundController& sound(qv::Engine& e) {
+    qv::GameObject& o = e.createObject("SoundController");
+    o.addComponent<qv::AudioSource>();  // the coin sound's own source
+    auto& sc = o.addComponent<SoundController>();
+    sc.clickSound = qv::AudioClip::silence("click", 1);
+    sc.coinHitSound = qv::AudioClip::silence("coin", 1);
+    for (const char* n : {"Effects1", "Effects2", "Boost"}) {
+      qv::GameObject& src = child(e, o, n);
+      auto& a = src.addComponent<qv::AudioSource>();
+      if (std::string(n) == "Boost") {
+        a.setEnabled(false);
+        sc.boostAudioControl = &a;
+      } else {
+        sc.audioSources.push_back(&a);
+      }
+    }
+    return sc;
+  }
+  // How many of the pair are playing: the clicks of the last second, up to two.
+  static int effectsPlaying() {
+    int n = 0;
+    if (auto* sc = SoundController::Static.get())
+      for (auto& a : sc->audioSources)
+        if (a && a->isPlaying()) ++n;
+    return n;
   }
 
   // A box that cameras can see (visibility needs a renderer).
