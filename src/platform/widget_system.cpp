@@ -6,6 +6,7 @@
 #include "platform/button.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/scroll_bar.h"
 
 namespace qv {
@@ -18,6 +19,14 @@ void WidgetSystem::setScreenSize(float width, float height) {
     return;
   }
   screen_ = {width, height};
+  fixedSize_ = true;
+}
+
+Vec2 WidgetSystem::screenSize() const {
+  if (!fixedSize_)
+    if (const Screen* s = engine_.find<Screen>())
+      return {static_cast<float>(s->width()), static_cast<float>(s->height())};
+  return screen_;
 }
 
 void WidgetSystem::pointerDown(float x, float y) { queue_.push_back({PointerKind::Down, {x, y}}); }
