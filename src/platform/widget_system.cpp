@@ -95,7 +95,7 @@ Button* WidgetSystem::buttonAt(Vec2 point) const {
   return nullptr;
 }
 
-bool WidgetSystem::clickButton(std::string_view objectName) {
+Button* WidgetSystem::findButton(std::string_view objectName) const {
   Button* found = nullptr;
   engine_.forEachObject([&](GameObject& o) {
     if (found || o.name() != objectName || !o.activeInHierarchy()) return;
@@ -105,6 +105,11 @@ bool WidgetSystem::clickButton(std::string_view objectName) {
         return;
       }
   });
+  return found;
+}
+
+bool WidgetSystem::clickButton(std::string_view objectName) {
+  Button* found = findButton(objectName);
   if (!found) {
     logWarning("ui-click: no active, interactable button named '" + std::string(objectName) + "'");
     return false;

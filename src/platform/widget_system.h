@@ -38,9 +38,11 @@ class WidgetSystem : public EngineSystem {
   void pointerUp(float x, float y);
   void pointerMove(float x, float y);
 
-  // The scenario runner's `ui-click NAME`: the clickable button on the first
-  // active object of that name is clicked at once. False (and a log line) when
-  // there is none.
+  // The clickable button on the first active object of that name, in scene
+  // order, or null.
+  [[nodiscard]] Button* findButton(std::string_view objectName) const;
+  // The scenario runner's `ui-click NAME`: findButton, clicked at once. False
+  // (and a log line) when there is none.
   bool clickButton(std::string_view objectName);
 
   // Visible widgets in drawing order (depth, then hierarchy order).
