@@ -32,8 +32,7 @@ bool Button::click() {
   for (const ClickBinding& b : bindings) {
     if (b.toComponent) {
       if (Component* c = b.component.get()) {
-        if (!e.call(*c, b.operation, b.argument))
-          logError("button '" + self + "': " + std::string(c->typeName()) + " has no operation '" + b.operation + "'");
+        e.call(*c, b.operation, b.argument);  // an unknown operation is logged there, once
       } else {
         logError("button '" + self + "': the component bound to '" + b.operation + "' is gone");
       }

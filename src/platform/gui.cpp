@@ -45,6 +45,6 @@ void Gui::label(const Rect& r, std::string_view text) {
 
 bool Gui::button(const Rect& r, std::string_view texture) { return system().button(r, texture); }
 
-Vec2 Gui::screenSize() { return system().screen_; }
+Vec2 Gui::screenSize() { return system().screenSize(); }
 
 }  // namespace qv

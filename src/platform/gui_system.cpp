@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 
 namespace qv {
 
@@ -24,6 +25,14 @@ void GuiSystem::setScreenSize(float width, float height) {
     return;
   }
   screen_ = {width, height};
+  fixedSize_ = true;
+}
+
+Vec2 GuiSystem::screenSize() const {
+  if (!fixedSize_)
+    if (const Screen* s = engine_.find<Screen>())
+      return {static_cast<float>(s->width()), static_cast<float>(s->height())};
+  return screen_;
 }
 
 void GuiSystem::pointerDown(float x, float y, int button) {

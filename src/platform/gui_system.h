@@ -36,8 +36,9 @@ class GuiSystem : public EngineSystem {
   // The scenario runner's `gui-click X Y`: down then up, handled in one pass.
   void click(float x, float y);
 
+  // As for widgets: the Screen service's size unless setScreenSize fixed one.
   void setScreenSize(float width, float height);
-  [[nodiscard]] Vec2 screenSize() const noexcept { return screen_; }
+  [[nodiscard]] Vec2 screenSize() const;
 
   // Named skins (resources); loadSkin of an unknown name is null.
   void addSkin(GuiSkin skin);
@@ -61,6 +62,7 @@ class GuiSystem : public EngineSystem {
   static GuiSystem* current_;
   Engine& engine_;
   Vec2 screen_{800, 480};
+  bool fixedSize_ = false;
   Vec2 mouse_;
   bool held_ = false;
   std::deque<GuiEvent> queue_;

@@ -154,9 +154,20 @@ bool Tween::alive() const { return target_.get() && (!hasOwner_ || owner_.get())
 void Tween::begin() {
   begun_ = true;
   Transform& tr = target_.get()->transform();
-  lastEase_ = 0;
   applied_ = {};
+  appliedTurn_ = {};
   switch (kind_) {
+    case TweenKind::MoveBy:
+      moveDir_ = space_ == Space::Self ? tr.rotation() * v1_ : v1_;
+      base_ = written_ = tr.position();
+      break;
+    case TweenKind::RotateBy:
+      baseTurn_ = writtenTurn_ = space_ == Space::Self ? tr.localRotation() : tr.rotation();
+      break;
+    case TweenKind::ShakePosition:
+    case TweenKind::PunchScale:
+      base_ = written_ = offsetValue(tr);
+      break;
     case TweenKind::MoveTo:
       start_ = local_ ? tr.localPosition() : tr.position();
       end_ = v1_;
@@ -227,8 +238,7 @@ void Tween::applyTransform(Engine& engine, float e, float f, bool last) {
       break;
     }
     case TweenKind::MoveBy:
-      tr.translate(v1_ * (e - lastEase_), space_);
-      lastEase_ = e;
+      addOffset(tr, e == 1 ? moveDir_ : moveDir_ * e);
       break;
     case TweenKind::RotateTo: {
       Vec3 r = e == 1 ? v1_ : lerp(start_, end_, e);
@@ -236,8 +246,7 @@ void Tween::applyTransform(Engine& engine, float e, float f, bool last) {
       break;
     }
     case TweenKind::RotateBy:
-      tr.rotate(v1_ * (e - lastEase_), space_);
-      lastEase_ = e;
+      addTurn(tr, Quat::euler(e == 1 ? v1_ : v1_ * e));
       break;
     case TweenKind::ScaleTo:
     case TweenKind::ScaleBy:
@@ -250,22 +259,65 @@ void Tween::applyTransform(Engine& engine, float e, float f, bool last) {
         const float left = 1 - f;
         offset = {shakeAxis(rnd, v1_.x, left), shakeAxis(rnd, v1_.y, left), shakeAxis(rnd, v1_.z, left)};
       }
-      if (local_)
-        tr.setLocalPosition(tr.localPosition() - applied_ + offset);
-      else
-        tr.setPosition(tr.position() - applied_ + offset);
-      applied_ = offset;
+      addOffset(tr, offset);
       break;
     }
-    case TweenKind::PunchScale: {
-      Vec3 offset = last ? Vec3{} : Vec3{punchAxis(v1_.x, f), punchAxis(v1_.y, f), punchAxis(v1_.z, f)};
-      tr.setLocalScale(tr.localScale() - applied_ + offset);
-      applied_ = offset;
+    case TweenKind::PunchScale:
+      addOffset(tr, last ? Vec3{} : Vec3{punchAxis(v1_.x, f), punchAxis(v1_.y, f), punchAxis(v1_.z, f)});
       break;
-    }
     default:
       break;
   }
+}
+
+// By-tweens and effects add an offset to a base value instead of stepping the
+// value itself, so that float rounding never piles up: while nothing else
+// touches the value the base stays as it began and the end lands exactly on
+// base + the whole offset (a shaken camera is back exactly where it stood).
+// When something else changed the value since the last write, the base takes
+// that change on, so the tween adds to other motion of the object.
+Vec3 Tween::offsetValue(const Transform& tr) const {
+  switch (kind_) {
+    case TweenKind::MoveBy:
+      return tr.position();
+    case TweenKind::PunchScale:
+      return tr.localScale();
+    default:
+      return local_ ? tr.localPosition() : tr.position();
+  }
+}
+
+void Tween::setOffsetValue(Transform& tr, Vec3 v) const {
+  switch (kind_) {
+    case TweenKind::MoveBy:
+      tr.setPosition(v);
+      break;
+    case TweenKind::PunchScale:
+      tr.setLocalScale(v);
+      break;
+    default:
+      local_ ? tr.setLocalPosition(v) : tr.setPosition(v);
+      break;
+  }
+}
+
+void Tween::addOffset(Transform& tr, Vec3 offset) {
+  const Vec3 now = offsetValue(tr);
+  if (now != written_) base_ = now - applied_;
+  setOffsetValue(tr, base_ + offset);
+  applied_ = offset;
+  written_ = offsetValue(tr);  // as read back: a child's world position is rounded
+}
+
+void Tween::addTurn(Transform& tr, Quat turn) {
+  const bool self = space_ == Space::Self;
+  const Quat now = self ? tr.localRotation() : tr.rotation();
+  if (!(now == writtenTurn_))
+    baseTurn_ = (self ? now * appliedTurn_.inverse() : appliedTurn_.inverse() * now).normalized();
+  const Quat q = (self ? baseTurn_ * turn : turn * baseTurn_).normalized();
+  self ? tr.setLocalRotation(q) : tr.setRotation(q);
+  appliedTurn_ = turn;
+  writtenTurn_ = self ? tr.localRotation() : tr.rotation();
 }
 
 void Tween::applyColor(float e) {
@@ -326,12 +378,7 @@ void Tween::cancel() {
   finished_ = true;
   GameObject* o = target_.get();
   if (!o || !begun_) return;
-  Transform& tr = o->transform();
-  if (kind_ == TweenKind::ShakePosition) {
-    local_ ? tr.setLocalPosition(tr.localPosition() - applied_) : tr.setPosition(tr.position() - applied_);
-  } else if (kind_ == TweenKind::PunchScale) {
-    tr.setLocalScale(tr.localScale() - applied_);
-  }
+  if (kind_ == TweenKind::ShakePosition || kind_ == TweenKind::PunchScale) addOffset(o->transform(), {});
   applied_ = {};
 }
 

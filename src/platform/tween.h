@@ -106,6 +106,11 @@ class Tween {
   void apply(Engine& engine, float fraction, bool last);
   void applyTransform(Engine& engine, float e, float fraction, bool last);
   void applyColor(float e);
+  // Offsets on top of a base value (by-tweens, shake, punch): see tween.cpp.
+  void addOffset(Transform& tr, Vec3 offset);
+  void addTurn(Transform& tr, Quat turn);
+  [[nodiscard]] Vec3 offsetValue(const Transform& tr) const;
+  void setOffsetValue(Transform& tr, Vec3 v) const;
   void applyValue(float e);
   void fireUpdate(Engine& engine, std::optional<float> value);
   void fireComplete(Engine& engine);
@@ -150,10 +155,13 @@ class Tween {
   bool reversed_ = false;
   bool begun_ = false;
   bool finished_ = false;
-  float lastEase_ = 0;  // eased fraction applied last (incremental tweens)
-  Vec3 start_{};        // captured at begin
+  Vec3 start_{};  // captured at begin
   Vec3 end_{};
-  Vec3 applied_{};  // offset currently added by a shake or punch
+  Vec3 applied_{};                                   // offset currently added by a by-tween, shake or punch
+  Vec3 base_{};                                      // the value under that offset
+  Vec3 written_{};                                   // the value as last written, to notice other changes
+  Vec3 moveDir_{};                                   // moveBy: the whole move in world axes, fixed when it begins
+  Quat appliedTurn_{}, baseTurn_{}, writtenTurn_{};  // rotateBy, likewise
   struct Tint {
     Ref<Component> component;
     Color start;

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/screen.h"
 #include "platform/widget_system.h"
 
 namespace qv {
@@ -24,8 +25,11 @@ Rect Widget::screenRect() const {
     }
   }
   if (!found) {
-    Vec2 size{800, 480};
-    if (auto* ws = gameObject().engine().find<WidgetSystem>()) size = ws->screenSize();
+    Vec2 size{static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight)};
+    if (auto* ws = gameObject().engine().find<WidgetSystem>())
+      size = ws->screenSize();
+    else if (auto* s = gameObject().engine().find<Screen>())
+      size = {static_cast<float>(s->width()), static_cast<float>(s->height())};
     area = {0, 0, size.x, size.y};
   }
   return {area.x + anchor.x * area.width + rect.x - pivot.x * rect.width,

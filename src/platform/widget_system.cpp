@@ -6,6 +6,7 @@
 #include "platform/button.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/scroll_bar.h"
 
 namespace qv {
@@ -18,6 +19,14 @@ void WidgetSystem::setScreenSize(float width, float height) {
     return;
   }
   screen_ = {width, height};
+  fixedSize_ = true;
+}
+
+Vec2 WidgetSystem::screenSize() const {
+  if (!fixedSize_)
+    if (const Screen* s = engine_.find<Screen>())
+      return {static_cast<float>(s->width()), static_cast<float>(s->height())};
+  return screen_;
 }
 
 void WidgetSystem::pointerDown(float x, float y) { queue_.push_back({PointerKind::Down, {x, y}}); }
@@ -86,7 +95,7 @@ Button* WidgetSystem::buttonAt(Vec2 point) const {
   return nullptr;
 }
 
-bool WidgetSystem::clickButton(std::string_view objectName) {
+Button* WidgetSystem::findButton(std::string_view objectName) const {
   Button* found = nullptr;
   engine_.forEachObject([&](GameObject& o) {
     if (found || o.name() != objectName || !o.activeInHierarchy()) return;
@@ -96,6 +105,11 @@ bool WidgetSystem::clickButton(std::string_view objectName) {
         return;
       }
   });
+  return found;
+}
+
+bool WidgetSystem::clickButton(std::string_view objectName) {
+  Button* found = findButton(objectName);
   if (!found) {
     logWarning("ui-click: no active, interactable button named '" + std::string(objectName) + "'");
     return false;

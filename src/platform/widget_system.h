@@ -26,8 +26,11 @@ class WidgetSystem : public EngineSystem {
   void inputFrame() override;
   void sceneUnloading() override;
 
+  // The screen the widgets lay out against: the Screen service's size (so a
+  // resolution change or the runner's --screen reaches the layout), unless
+  // setScreenSize fixed one.
   void setScreenSize(float width, float height);
-  [[nodiscard]] Vec2 screenSize() const noexcept { return screen_; }
+  [[nodiscard]] Vec2 screenSize() const;
 
   // A button clicks when the press and the release both fall inside it (the
   // topmost clickable button under the press).
@@ -35,9 +38,11 @@ class WidgetSystem : public EngineSystem {
   void pointerUp(float x, float y);
   void pointerMove(float x, float y);
 
-  // The scenario runner's `ui-click NAME`: the clickable button on the first
-  // active object of that name is clicked at once. False (and a log line) when
-  // there is none.
+  // The clickable button on the first active object of that name, in scene
+  // order, or null.
+  [[nodiscard]] Button* findButton(std::string_view objectName) const;
+  // The scenario runner's `ui-click NAME`: findButton, clicked at once. False
+  // (and a log line) when there is none.
   bool clickButton(std::string_view objectName);
 
   // Visible widgets in drawing order (depth, then hierarchy order).
@@ -55,6 +60,7 @@ class WidgetSystem : public EngineSystem {
 
   Engine& engine_;
   Vec2 screen_{800, 480};
+  bool fixedSize_ = false;
   std::vector<PointerEvent> queue_;
   Ref<Button> pressed_;
   Ref<ScrollBar> dragging_;

@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/matrix.h"
+#include "platform/physics_world.h"
 #include "platform/renderer.h"
 #include "platform/screen.h"
 #include "support/harness.h"
@@ -150,3 +152,55 @@ TEST_F(CameraTest, MainCameraAndDepthOrder) {
 }
 
 }  // namespace
+
+// Menu panels cast from their UI camera through the pointer, at most 500 units
+// far, against every collider; the nearest button within reach answers.
+TEST_F(CameraTest, UiCameraRayReachesButtonsWithinItsLength) {
+  auto& physics = h.engine().get<qv::PhysicsWorld>();
+  auto button = [&](const char* name, qv::Vec3 at, bool trigger) -> qv::GameObject& {
+    auto& o = h.engine().createObject(name);
+    o.transform().setPosition(at);
+    auto& c = o.addComponent<qv::BoxCollider>();
+    c.setSize({40, 20, 1});
+    c.setIsTrigger(trigger);
+    return o;
+  };
+  struct Case {
+    const char* name;
+    bool ortho;
+    float buttonZ;  // the button's face sits half a unit nearer
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"orthographic, in reach", true, 499.5f + 0.3f, "b"},
+      {"orthographic, just beyond", true, 501 + 0.3f, nullptr},
+      {"perspective, in reach", false, 499.5f + 0.3f, "b"},
+      {"perspective, just beyond", false, 501 + 0.3f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pose({"ui", c.ortho, {0, 0, 0}, {0, 0, 0}, c.ortho ? 240.0f : 60.0f});
+    auto& b = button("b", {0, 0, c.buttonZ}, false);
+    // The pixel above the button's centre: the screen centre for both projections.
+    const qv::Ray ray = cam->screenPointToRay(qv::Vec2{400, 240});
+    qv::RaycastHit hit;
+    const bool found = physics.raycast(ray, 500, hit);
+    if (c.hit) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+      EXPECT_NEAR(hit.distance, c.buttonZ - 0.5f - cam->nearClipPlane, 1e-3f);
+    } else {
+      EXPECT_FALSE(found);
+    }
+    b.setActive(false);
+  }
+  // A trigger in front of a button takes the hit: the nearest collider wins, triggers included.
+  pose({"ui", true, {0, 0, 0}, {0, 0, 0}, 240});
+  button("back", {0, 0, 300}, false);
+  button("veil", {0, 0, 100}, true);
+  qv::RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(cam->screenPointToRay(qv::Vec2{400, 240}), 500, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "veil");
+  // Off the buttons, nothing.
+  EXPECT_FALSE(physics.raycast(cam->screenPointToRay(qv::Vec2{5, 5}), 500, hit));
+}
