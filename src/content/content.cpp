@@ -1,10 +1,17 @@
 // The build's scene list. Each scene's builder lives beside its objects.
 #include "content/content.h"
 
+#include "content/content_kit.h"
+#include "content/scenes.h"
 #include "platform/engine.h"
 
 void registerContent(qv::Engine& engine) {
-  // The scenes register here, in build order: the start-up scene, "MainMenu",
-  // "highWayGameplay", "cityGameplay".
-  (void)engine;
+  content::registerTextures(engine);
+  auto& scenes = engine.scenes();
+  // Build order matters: the sound controller silences the background in
+  // positions 0 and 1, and the start-up scene is loaded first.
+  scenes.add("startUp", content::buildStartupScene);
+  scenes.add("MainMenu", content::buildMainMenuPlaceholder);
+  scenes.add("highWayGameplay", content::buildHighwayScene);
+  scenes.add("cityGameplay", content::buildCityScene);
 }

@@ -1,0 +1,54 @@
+// Builder helpers shared by every scene.
+#include "content/content_kit.h"
+
+namespace content {
+
+qv::GameObject& object(qv::Engine& e, std::string name, qv::GameObject* parent, qv::Vec3 localPos, bool asTemplate) {
+  qv::GameObject& o = asTemplate ? e.createTemplate(std::move(name)) : e.createObject(std::move(name));
+  if (parent) {
+    o.transform().setParent(&parent->transform(), false);
+    o.setLayer(parent->layer());
+  }
+  o.transform().setLocalPosition(localPos);
+  return o;
+}
+
+qv::Renderer& addRenderer(qv::GameObject& o, qv::Mesh mesh, qv::Color color, std::string texture) {
+  qv::Material m(o.name(), color, std::move(texture));
+  return o.addComponent<qv::Renderer>(std::move(mesh), std::move(m));
+}
+
+qv::BoxCollider& addBox(qv::GameObject& o, qv::Vec3 size, qv::Vec3 center, bool trigger) {
+  auto& box = o.addComponent<qv::BoxCollider>();
+  box.setSize(size);
+  box.setCenter(center);
+  box.setIsTrigger(trigger);
+  return box;
+}
+
+qv::TextMesh& addText(qv::GameObject& o, std::string text, float size, qv::Color color, qv::TextAnchor anchor) {
+  auto& t = o.addComponent<qv::TextMesh>(std::move(text));
+  t.characterSize = size;
+  t.color = color;
+  t.anchor = anchor;
+  t.alignment = qv::TextAlignment::Center;
+  return t;
+}
+
+qv::MeshPart boxPart(qv::Vec3 offset, qv::Vec3 size, qv::Color color) {
+  return qv::MeshPart{qv::MeshShape::Box, offset, size, color, {}};
+}
+
+qv::MeshPart cylinderPart(qv::Vec3 offset, float diameter, float height, qv::Color color, qv::Vec3 euler) {
+  return qv::MeshPart{qv::MeshShape::Cylinder, offset, {diameter, height, diameter}, color, qv::Quat::euler(euler)};
+}
+
+qv::MeshPart spherePart(qv::Vec3 offset, float diameter, qv::Color color) {
+  return qv::MeshPart{qv::MeshShape::Sphere, offset, {diameter, diameter, diameter}, color, {}};
+}
+
+void setLayerTree(qv::GameObject& o, int layer) {
+  o.walk([layer](qv::GameObject& g) { g.setLayer(layer); });
+}
+
+}  // namespace content

@@ -1,0 +1,78 @@
+// Small helpers the scene builders share: objects under a parent, renderers with
+// a coloured, textured material, colliders, and the layers the cameras split on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/box_collider.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/mesh.h"
+#include "platform/renderer.h"
+#include "platform/text_mesh.h"
+
+namespace content {
+
+// The main camera draws the world layer; the UI camera only the UI layer, so the
+// buttons never show up in the road view and the world never covers the buttons.
+constexpr int kWorldLayer = 0;
+constexpr int kUiLayer = 5;
+
+// The UI rig sits far below the road: the UI camera's button ray (500 units) can
+// then never reach a collider of the world.
+constexpr float kUiRigY = -2000.0f;
+
+// A live scene object (or, with asTemplate, a template part) under `parent`.
+qv::GameObject& object(qv::Engine& e, std::string name, qv::GameObject* parent = nullptr, qv::Vec3 localPos = {},
+                       bool asTemplate = false);
+inline qv::GameObject& part(qv::Engine& e, std::string name, qv::GameObject& parent, qv::Vec3 localPos = {}) {
+  return object(e, std::move(name), &parent, localPos, parent.isTemplate());
+}
+
+qv::Renderer& addRenderer(qv::GameObject& o, qv::Mesh mesh, qv::Color color, std::string texture = {});
+qv::BoxCollider& addBox(qv::GameObject& o, qv::Vec3 size, qv::Vec3 center = {}, bool trigger = false);
+qv::TextMesh& addText(qv::GameObject& o, std::string text, float size, qv::Color color = qv::Color::white(),
+                      qv::TextAnchor anchor = qv::TextAnchor::MiddleCenter);
+
+// A mesh part; rotation in Euler degrees.
+qv::MeshPart boxPart(qv::Vec3 offset, qv::Vec3 size, qv::Color color = qv::Color::white());
+qv::MeshPart cylinderPart(qv::Vec3 offset, float diameter, float height, qv::Color color = qv::Color::white(),
+                          qv::Vec3 euler = {});
+qv::MeshPart spherePart(qv::Vec3 offset, float diameter, qv::Color color = qv::Color::white());
+
+// Sets the layer on an object and everything below it.
+void setLayerTree(qv::GameObject& o, int layer);
+
+// Textures drawn in code (names below), registered once per engine; they
+// outlive scene loads.
+void registerTextures(qv::Engine& e);
+
+namespace tex {
+inline constexpr const char* kAsphalt = "asphalt";
+inline constexpr const char* kCityStreet = "cityStreet";
+inline constexpr const char* kGrass = "grass";
+inline constexpr const char* kWater = "water";
+inline constexpr const char* kNeon = "neonStrip";
+inline constexpr const char* kWindows = "windows";
+inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kMagnet = "magnet";
+inline constexpr const char* kNitroCan = "nitroCan";
+inline constexpr const char* kCarPaint = "carPaint";
+inline constexpr const char* kBrake = "brakeButton";
+inline constexpr const char* kBrakePressed = "brakeButtonPressed";
+inline constexpr const char* kNitrous = "nitrousButton";
+inline constexpr const char* kNitrousPressed = "nitrousButtonPressed";
+inline constexpr const char* kPause = "pauseButton";
+inline constexpr const char* kPausePressed = "pauseButtonPressed";
+inline constexpr const char* kMenuButton = "menuButton";
+inline constexpr const char* kMenuButtonPressed = "menuButtonPressed";
+inline constexpr const char* kGauge = "nitrousGauge";
+inline constexpr const char* kPanel = "panel";
+inline constexpr const char* kTiltPhone = "tiltPhone";
+inline constexpr const char* kFlame = "flame";
+// Every texture the content draws, for checks that nothing points at a missing one.
+std::vector<std::string> all();
+}  // namespace tex
+
+}  // namespace content
