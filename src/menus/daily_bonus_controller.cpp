@@ -26,7 +26,8 @@ void Daily_Bonus_Controller::start() {
       return;
     }
     // A value that is not a packed date would otherwise stop the bonus for good.
-    qv::logWarning("daily bonus: the stored visit '" + stored + "' is not a date; treated as a first launch");
+    qv::logWarning("daily bonus: the stored visit '" + stored.substr(0, 40) +
+                   "' is not a date; treated as a first launch");
   }
   installationDate = now();
   storeNow();
