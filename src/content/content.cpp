@@ -2,6 +2,7 @@
 #include "content/content.h"
 
 #include "content/content_kit.h"
+#include "content/main_menu_scene.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
 
@@ -11,7 +12,7 @@ void registerContent(qv::Engine& engine) {
   // Build order matters: the sound controller silences the background in
   // positions 0 and 1, and the start-up scene is loaded first.
   scenes.add("startUp", content::buildStartupScene);
-  scenes.add("MainMenu", content::buildMainMenuPlaceholder);
+  scenes.add("MainMenu", buildMainMenuScene);
   scenes.add("highWayGameplay", content::buildHighwayScene);
   scenes.add("cityGameplay", content::buildCityScene);
 }

@@ -19,9 +19,16 @@ void EndScoreDisplayer::onEnable() {
   qv::Engine& e = qv::engine();
   auto* play = playAgainButton.get();
   auto* menu = mainMenuButton.get();
+  // A second showing without a reload starts from the resting places taken the
+  // first time, so the buttons still come home rather than 40 units further off.
   if (originalPositions.size() >= 2) {
-    if (play) originalPositions[0] = play->transform().localPosition();
-    if (menu) originalPositions[1] = menu->transform().localPosition();
+    if (!shown_) {
+      if (play) originalPositions[0] = play->transform().localPosition();
+      if (menu) originalPositions[1] = menu->transform().localPosition();
+    } else {
+      if (play) play->transform().setLocalPosition(originalPositions[0]);
+      if (menu) menu->transform().setLocalPosition(originalPositions[1]);
+    }
   }
   if (play) play->transform().translate({40, 0, 0}, qv::Space::Self);
   if (menu) menu->transform().translate({-40, 0, 0}, qv::Space::Self);
@@ -36,8 +43,13 @@ void EndScoreDisplayer::onEnable() {
       .onComplete("startDistanceCount");
   if (auto* t = coinsText.get()) tweens.colorTo(t->gameObject(), kRed, 1.0f).delay(1.2f);
 
-  auto& settings = qv::service<qv::SettingsStore>();
-  settings.setInt("TotalCoins", settings.getInt("TotalCoins", 0) + GamePlayController::collectedCoinsCounts);
+  // One run's coins are banked once, however often its panel is shown.
+  if (!shown_) {
+    auto& settings = qv::service<qv::SettingsStore>();
+    settings.setInt("TotalCoins", static_cast<int>(static_cast<unsigned>(settings.getInt("TotalCoins", 0)) +
+                                                   static_cast<unsigned>(GamePlayController::collectedCoinsCounts)));
+  }
+  shown_ = true;
 
   if (auto* sound = SoundController::Static.get()) {
     if (auto* bg = sound->BgSoundsObj.get()) bg->setActive(false);

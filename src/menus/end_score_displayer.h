@@ -37,5 +37,6 @@ class EndScoreDisplayer : public qv::Behaviour<EndScoreDisplayer> {
 
  private:
   float coins = 0;  // start of the coin count-up
+  bool shown_ = false;
   static inline qv::ProcessReset reset_{[] { showFullScreenAd.clear(); }};
 };

@@ -1,0 +1,49 @@
+// Release handling only: no press look and no click on this panel.
+#include "menus/buy_pop_up.h"
+
+#include <string>
+
+#include "core/total_coins.h"
+#include "menus/car_selection.h"
+#include "menus/menu_ray.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/inspect.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace {
+const bool kInspected = [] {
+  qv::Inspect::state("carCost", [] { return qv::InspectValue(buyPopUP::carCost); });
+  return true;
+}();
+}  // namespace
+
+void buyPopUP::onEnable() {
+  (void)kInspected;
+  if (auto* t = costText.get()) t->text = " " + std::to_string(carCost);
+}
+
+void buyPopUP::update() {
+  auto& in = qv::engine().get<qv::Input>();
+  if (!in.getMouseButtonUp(0)) return;
+  auto name = menus::rayHit(uiCamera, in.mousePosition());
+  if (!name) return;
+  qv::logInfo(gameObject().name() + "    " + *name);
+  if (*name == "YES") {
+    qv::service<qv::SettingsStore>().setInt(carSelection::purchaseKey(carSelection::carIndex), 1);
+    qv::logInfo(std::to_string(carSelection::carIndex));
+    TotalCoins::staticInstance.call(&TotalCoins::deductCoins, carCost);
+  }
+  if (*name == "YES" || *name == "NO") {
+    // Showing the selection runs its enable step, which swaps buy for play.
+    menus::show(carSelectionMenu);
+    gameObject().setActive(false);
+  }
+}
+
+void buyPopUP::remapRefs(const qv::CloneMap& m) {
+  m(costText);
+  m(carSelectionMenu);
+  m(uiCamera);
+}

@@ -1,0 +1,34 @@
+// This panel clicks on release; "Download" has nothing behind it in this game.
+#include "menus/free_coins_a_dpromotion.h"
+
+#include "menus/menu_ray.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+
+void freeCoinsADpromotion::update() {
+  auto& in = qv::engine().get<qv::Input>();
+  if (in.getMouseButtonUp(0)) MouseUp(in.mousePosition());
+  if (in.backKeyUp()) backToSelection();
+}
+
+void freeCoinsADpromotion::MouseUp(qv::Vec3 a) {
+  auto name = menus::rayHit(uiCamera, a);
+  if (!name) return;
+  menus::playClick();
+  qv::logInfo(gameObject().name() + "    " + *name);
+  if (*name == "Download") return;
+  if (*name == "BACK") backToSelection();
+}
+
+void freeCoinsADpromotion::backToSelection() {
+  menus::show(carSelectionMenu);
+  gameObject().setActive(false);
+}
+
+void freeCoinsADpromotion::remapRefs(const qv::CloneMap& m) {
+  m(carSelectionMenu);
+  m(uiCamera);
+  m(showCointainer);
+  m(notAvailContainer);
+}

@@ -1,0 +1,46 @@
+// Shared by every menu panel so that the ray, the looks and the click behave alike.
+#include "menus/menu_ray.h"
+
+#include "core/sound_controller.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/physics_world.h"
+
+namespace menus {
+
+qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer) {
+  auto* cam = uiCamera.get();
+  if (!cam) return nullptr;
+  const qv::Ray ray = cam->screenPointToRay(pointer);
+  qv::RaycastHit hit;
+  if (!qv::engine().get<qv::PhysicsWorld>().raycast(ray, kRayLength, hit)) return nullptr;
+  auto* c = hit.collider.get();
+  return c ? &c->gameObject() : nullptr;
+}
+
+std::optional<std::string> rayHit(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer) {
+  if (auto* o = rayHitObject(uiCamera, pointer)) return o->name();
+  return std::nullopt;
+}
+
+void setLook(const qv::Ref<qv::Renderer>& face, const std::vector<std::string>& textures, std::size_t look) {
+  if (auto* r = face.get())
+    if (look < textures.size()) r->material().setMainTexture(textures[look]);
+}
+
+void setAllLooks(const std::vector<qv::Ref<qv::Renderer>>& faces, const std::vector<std::string>& textures,
+                 std::size_t look) {
+  for (const auto& f : faces) setLook(f, textures, look);
+}
+
+void show(const qv::Ref<qv::GameObject>& o) {
+  if (auto* g = o.get()) g->setActive(true);
+}
+
+void hide(const qv::Ref<qv::GameObject>& o) {
+  if (auto* g = o.get()) g->setActive(false);
+}
+
+void playClick() { SoundController::Static.call(&SoundController::PlayClickSound); }
+
+}  // namespace menus
