@@ -1,24 +1,159 @@
-// The start-up scene, for now only the hand-over to "MainMenu" on the first frame.
+// The start-up scene: the app shell that lives for the whole process (sign-in,
+// the host's splash view, the consent prompt, the exit prompt), the ad waiting
+// and apology prompts, the analytics front and the logo splash.
+#include <string>
+
 #include "content/content_kit.h"
+#include "content/pixel_font.h"
 #include "content/scenes.h"
+#include "core/vantor_analytics.h"
 #include "platform/camera.h"
-#include "platform/component.h"
+#include "platform/gui_system.h"
+#include "platform/texture_library.h"
+#include "platform/widgets.h"
+#include "shell/ad_loading.h"
+#include "shell/loading_ad.h"
+#include "shell/orvelta_engine.h"
+#include "shell/spalsh_screen.h"
 
 namespace content {
 namespace {
 
-class StartupHandOver : public qv::Behaviour<StartupHandOver> {
- public:
-  void start() override { qv::engine().loadScene("MainMenu"); }
-};
+using qv::Color;
+
+// The exit prompt's pictures. The prompt shows nothing but textures, so the
+// captions are painted into them.
+void drawExitPromptTextures(qv::Engine& e) {
+  auto& lib = e.get<qv::TextureLibrary>();
+  if (lib.has("exitGamesBg")) return;
+  lib.add("exitGamesBg", 4, 4, [](int, int) { return Color{0, 0, 0, 0.55f}; });
+  // A centred panel on a clear image, since it is drawn over the whole screen.
+  lib.add("exitPanel", 200, 120, [](int x, int y) {
+    const bool inside = x >= 20 && x < 180 && y >= 4 && y < 116;
+    const bool rim = inside && (x < 22 || x >= 178 || y < 6 || y >= 114);
+    if (!inside) return Color{0, 0, 0, 0};
+    return rim ? Color{0.95f, 0.8f, 0.2f, 1} : Color{0.1f, 0.12f, 0.22f, 0.96f};
+  });
+  auto captioned = [&](const char* name, const char* text, int w, int h, int scale, Color face, Color ink,
+                       bool framed) {
+    lib.add(name, w, h, [=](int x, int y) {
+      if (pixelTextInk(text, scale, w, h, x, y)) return ink;
+      if (!framed) return Color{0, 0, 0, 0};
+      const bool rim = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+      const float shade = 0.8f + 0.2f * static_cast<float>(y) / static_cast<float>(h);
+      return rim ? Color{1, 1, 1, 1} : Color{face.r * shade, face.g * shade, face.b * shade, 1};
+    });
+  };
+  const Color white{1, 1, 1, 1};
+  captioned("exitCaption", "DO YOU WANT TO QUIT?", 150, 60, 1, {}, {1, 0.9f, 0.3f, 1}, false);
+  captioned("exitQuit", "QUIT", 124, 41, 3, {0.8f, 0.15f, 0.15f, 1}, white, true);
+  captioned("exitRate", "RATE US", 124, 41, 2, {0.9f, 0.65f, 0.1f, 1}, white, true);
+  captioned("exitBack", "BACK", 124, 41, 3, {0.15f, 0.6f, 0.25f, 1}, white, true);
+  captioned("exitMoreGames", "MORE GAMES", 99, 52, 1, {0.2f, 0.4f, 0.9f, 1}, white, true);
+  captioned("exitDownload", "DOWNLOAD", 99, 52, 1, {0.55f, 0.2f, 0.8f, 1}, white, true);
+  lib.add("splashLogo", 128, 48, [](int x, int y) {
+    return pixelTextInk("QUORVANE", 2, 128, 48, x, y) ? Color{1, 0.85f, 0.2f, 1} : Color{0, 0, 0, 0};
+  });
+}
+
+qv::GameObject& panel(qv::Engine& e, const char* name, qv::GameObject* parent, qv::Rect rect, Color color, int depth) {
+  qv::GameObject& o = object(e, name, parent);
+  auto& s = o.addComponent<qv::Sprite>();
+  s.rect = rect;
+  // Top-level panels sit in the middle of the screen; parts are placed in their panel.
+  if (!parent || !parent->getComponent<qv::Widget>()) s.anchor = s.pivot = {0.5f, 0.5f};
+  s.color = color;
+  s.depth = depth;
+  return o;
+}
+
+qv::Label& label(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,
+                 int depth) {
+  auto& l = object(e, name, &parent).addComponent<qv::Label>();
+  l.rect = rect;
+  l.text = std::move(text);
+  l.fontSize = size;
+  l.depth = depth;
+  return l;
+}
+
+qv::Button& button(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, const char* caption,
+                   int depth) {
+  qv::GameObject& o = panel(e, name, &parent, rect, {0.2f, 0.5f, 0.9f, 1}, depth);
+  label(e, (std::string(name) + "Label").c_str(), o, {0, 0, rect.width, rect.height}, caption, 20, depth + 1);
+  return o.addComponent<qv::Button>();
+}
 
 }  // namespace
 
 void buildStartupScene(qv::Engine& e) {
   registerTextures(e);
+  drawExitPromptTextures(e);
+  qv::GuiSkin skin;
+  skin.name = "New GUISkin";
+  e.get<qv::GuiSystem>().addSkin(skin);
+  e.get<qv::WidgetSystem>();
+
   qv::GameObject& cam = object(e, "StartupCamera");
   cam.addComponent<qv::Camera>().clearFlags = qv::CameraClear::SolidColor;
-  object(e, "StartUp").addComponent<StartupHandOver>();
+
+  // The consent prompt.
+  qv::GameObject& prompt = panel(e, "PrivacyPolicyPrompt", nullptr, {0, 0, 560, 300}, {0.1f, 0.12f, 0.2f, 0.97f}, 20);
+  label(e, "PrivacyTitle", prompt, {0, 20, 560, 40}, "Privacy policy", 28, 21);
+  label(e, "PrivacyText", prompt, {30, 70, 500, 140},
+        "Quorvane keeps your coins, vehicles and settings on this device.\n"
+        "Ads and analytics learn which scenes you visit and which ads you see.\n"
+        "Accept to agree to our privacy policy and start playing.",
+        17, 21);
+
+  qv::GameObject& shellObj = object(e, "orvelta_engine");
+  auto& shell = shellObj.addComponent<orvelta_engine>();
+  shell.PrivacyPolicyPrompt = &prompt;
+  shell.games_bg = "exitGamesBg";
+  shell.txt_bg = "exitPanel";
+  shell.txt_exit_text = "exitCaption";
+  shell.txt_exit = "exitQuit";
+  shell._txt_rateus = "exitRate";
+  shell.txt_back = "exitBack";
+  shell.more_games = "exitMoreGames";
+  shell.download_games = "exitDownload";
+  shell.rateUsUrl = "https://play.google.com/store/apps/details?id=com.games.apps.main";
+  shell.developerPageUrl = "https://play.google.com/store/apps/developer?id=Orvelta";
+  button(e, "privacyAcceptBtn", prompt, {200, 230, 160, 50}, "Accept", 21).bind(shell, "privacy_ok");
+
+  object(e, "Vantor_Analytics").addComponent<Vantor_Analytics>();
+
+  // Ad waiting and apology prompts; they survive scene loads with their owner.
+  qv::GameObject& adPrompts = object(e, "AdLoading");
+  auto& loading = adPrompts.addComponent<AdLoading>();
+  qv::GameObject& wait = panel(e, "LoadingPrompt", &adPrompts, {0, 0, 360, 150}, {0.05f, 0.05f, 0.1f, 0.95f}, 30);
+  label(e, "LoadingPromptText", wait, {0, 20, 360, 40}, "Loading video...", 22, 31);
+  qv::GameObject& bar = panel(e, "LoadingBar", &wait, {30, 80, 300, 20}, {0.2f, 0.8f, 0.3f, 1}, 31);
+  auto& barSprite = *bar.getComponent<qv::Sprite>();
+  barSprite.fillMethod = qv::FillMethod::Horizontal;
+  barSprite.setFillAmount(0);
+  auto& percent = label(e, "PERCENTAGE", wait, {0, 105, 360, 30}, "0%", 18, 31);
+  auto& countUp = wait.addComponent<LoadingAd>();
+  countUp.loading = &barSprite;
+  countUp.PERCENTAGE = &percent;
+
+  qv::GameObject& sorry = panel(e, "SorryPrompt", &adPrompts, {0, 0, 400, 180}, {0.2f, 0.06f, 0.06f, 0.95f}, 30);
+  label(e, "SorryText", sorry, {20, 20, 360, 80}, "Sorry, no video is available right now.\nPlease try again later.",
+        18, 31);
+  button(e, "SorryOkBtn", sorry, {140, 115, 120, 44}, "OK", 31).bind(loading, "SorryOk");
+
+  qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, 0, 300, 90}, {0.05f, 0.05f, 0.1f, 0.9f}, 30);
+  label(e, "InterLoadingText", inter, {0, 25, 300, 40}, "Loading...", 22, 31);
+
+  loading.LoadingPrompt = &wait;
+  loading.SorryPrompt = &sorry;
+  loading.InterLoadingPrompt = &inter;
+  // Children of the prompts' owner, they survive scene loads with it.
+  for (qv::GameObject* p : {&wait, &sorry, &inter}) p->setActive(false);
+
+  qv::GameObject& logo = panel(e, "SplashLogo", nullptr, {0, -150, 256, 96}, {1, 1, 1, 0}, 1);
+  logo.getComponent<qv::Sprite>()->texture = "splashLogo";
+  object(e, "SpalshScreen").addComponent<SpalshScreen>().logo = &logo;
 }
 
 }  // namespace content
