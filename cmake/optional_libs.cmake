@@ -1,3 +1,6 @@
 # Outside libraries behind platform services.
 find_package(CURL REQUIRED)
 target_link_libraries(qv_platform PUBLIC CURL::libcurl)
+# The desktop host activity keeps its small state file as JSON.
+find_package(nlohmann_json REQUIRED)
+target_link_libraries(qv_platform PRIVATE nlohmann_json::nlohmann_json)

@@ -1,7 +1,6 @@
 // quorvane: the desktop game and the headless scenario runner.
-#include <cstdio>
+#include <iostream>
 
-int main() {
-  std::puts("quorvane");
-  return 0;
-}
+#include "app/app_main.h"
+
+int main(int argc, char** argv) { return qv::appMain(argc, argv, std::cout, std::cerr); }

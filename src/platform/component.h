@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/ops.h"
 #include "platform/ref.h"
@@ -15,9 +17,28 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
-class CloneMap;
 class Routine;
 class RoutineHandle;
+
+// Maps objects of a template to their copies while an instantiation re-points
+// component fields (see Component::remapRefs).
+class CloneMap {
+ public:
+  void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+  template <class T>
+  void operator()(Ref<T>& r) const {
+    T* p = r.get();
+    if (!p) return;
+    for (auto& [from, to] : pairs_)
+      if (from == static_cast<const Object*>(p)) {
+        r = Ref<T>(static_cast<T*>(to));
+        return;
+      }
+  }
+
+ private:
+  std::vector<std::pair<const Object*, Object*>> pairs_;
+};
 
 // Which callbacks a class overrides; the frame loop skips the rest.
 enum CallbackBits : std::uint32_t {

@@ -123,24 +123,5 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Maps objects of a template to their copies while an instantiation re-points
-// component fields (see Component::remapRefs).
-class CloneMap {
- public:
-  void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
-  template <class T>
-  void operator()(Ref<T>& r) const {
-    T* p = r.get();
-    if (!p) return;
-    for (auto& [from, to] : pairs_)
-      if (from == static_cast<const Object*>(p)) {
-        r = Ref<T>(static_cast<T*>(to));
-        return;
-      }
-  }
-
- private:
-  std::vector<std::pair<const Object*, Object*>> pairs_;
-};
 
 }  // namespace qv

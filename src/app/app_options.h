@@ -1,0 +1,32 @@
+// The program's command line, as the desktop game and the headless runner read it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// The program's exit statuses; scripts that drive the runner test them.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCannotStart = 1;    // no scene, data folder unusable, no autopilot, no desktop
+inline constexpr int kExitUsage = 2;          // a bad command line or script: nothing was run
+inline constexpr int kExitCommandFailed = 3;  // the run finished, but a command could not be carried out
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<std::string> scene;  // else build index 0
+  std::uint64_t seed = 0;
+  double dt = 1.0 / 60.0;         // real seconds per frame
+  std::optional<double> seconds;  // real seconds to run
+  std::optional<std::filesystem::path> script;
+  bool autopilot = false;
+  std::optional<std::filesystem::path> dataDir;  // else defaultDataDir()
+  int screenWidth = 800;
+  int screenHeight = 480;
+  std::optional<std::string> adServer;  // the ad server's base address
+  bool stats = false;
+};
+
+}  // namespace qv

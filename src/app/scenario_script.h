@@ -1,0 +1,68 @@
+// Scenario scripts: timed commands for the headless runner, one per line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace qv {
+
+enum class ScriptOp {
+  Tap,
+  Down,
+  Up,
+  DownAt,
+  UpAt,
+  Key,
+  KeyDown,
+  KeyUp,
+  Back,
+  Tilt,
+  GuiClick,
+  UiClick,
+  Clock,
+  Network,
+  Ads,
+  Dump,
+  Quit,
+};
+
+// The command's word in a script ("down-at").
+[[nodiscard]] std::string_view scriptOpName(ScriptOp op);
+
+struct ScriptCommand {
+  double time = 0;  // real seconds since the start of the run
+  ScriptOp op = ScriptOp::Dump;
+  int line = 0;
+  // tap/down/up/ui-click: object or widget name; key*: key name;
+  // ads: network, format, result in args.
+  std::string name;
+  std::vector<std::string> args;
+  // down-at/up-at/gui-click: pixels; tilt: the reading in g.
+  float x = 0, y = 0, z = 0;
+  bool hasYZ = false;  // tilt gave Y and Z
+  bool on = false;     // network
+  DateTime when;       // clock
+};
+
+struct ScenarioScript {
+  std::string file;  // as named on the command line; used in messages
+  std::vector<ScriptCommand> commands;
+};
+
+struct ScriptParse {
+  ScenarioScript script;
+  std::vector<std::string> errors;  // "file:line: message", in line order
+  [[nodiscard]] bool ok() const { return errors.empty(); }
+};
+
+// Parses a whole script; every bad line is reported, so a user fixes them all
+// in one go.
+[[nodiscard]] ScriptParse parseScenarioScript(std::string_view text, std::string file);
+// Reads and parses a file; an unreadable file is one error ("file: reason").
+[[nodiscard]] ScriptParse loadScenarioScript(const std::filesystem::path& path);
+
+}  // namespace qv

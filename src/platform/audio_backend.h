@@ -1,0 +1,76 @@
+// Where sound goes: the desktop mixer, or a silent backend that keeps the same
+// timing so that "is it still playing" answers alike headless and on a desktop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio_clip.h"
+
+namespace qv {
+
+using VoiceId = std::uint64_t;  // 0 is never a voice
+
+struct VoiceRequest {
+  std::uint64_t sourceId = 0;  // the AudioSource that asked
+  std::string sourceName;      // its object's name, for logs and the play record
+  ClipPtr clip;
+  bool loop = false;
+  bool oneShot = false;  // playOneShot rather than play
+  float volume = 1;      // source volume x volume scale
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Starts a voice now; returns 0 when nothing could be played (no clip).
+  virtual VoiceId startVoice(const VoiceRequest& request) = 0;
+  virtual void stopVoice(VoiceId id) = 0;
+  [[nodiscard]] virtual bool isVoicePlaying(VoiceId id) const = 0;
+  virtual void setVoiceVolume(VoiceId /*id*/, float /*volume*/) {}
+  // Real (unscaled) seconds since the engine started; called once a frame
+  // before anything else of the frame touches sound, and before each request.
+  virtual void advanceTo(double /*realSeconds*/) {}
+};
+
+// One play as the silent backend saw it.
+struct PlayRecord {
+  std::string clip;
+  std::string source;
+  bool oneShot = false;
+  bool loop = false;
+  float volume = 1;
+  double time = 0;  // real seconds
+};
+
+// Voices last their clip's duration in real time (a looping voice until
+// stopped); nothing is heard.
+class SilentAudioBackend : public AudioBackend {
+ public:
+  VoiceId startVoice(const VoiceRequest& request) override;
+  void stopVoice(VoiceId id) override;
+  [[nodiscard]] bool isVoicePlaying(VoiceId id) const override;
+  void setVoiceVolume(VoiceId id, float volume) override;
+  void advanceTo(double realSeconds) override;
+
+  [[nodiscard]] double now() const noexcept { return now_; }
+  [[nodiscard]] std::size_t playingVoiceCount() const;
+  // Every start, in order (kept until cleared).
+  [[nodiscard]] const std::vector<PlayRecord>& plays() const noexcept { return plays_; }
+  void clearPlays() { plays_.clear(); }
+
+ private:
+  struct Voice {
+    double end = 0;  // real seconds; ignored when looping
+    bool loop = false;
+    float volume = 1;
+  };
+  double now_ = 0;
+  VoiceId next_ = 1;
+  std::unordered_map<VoiceId, Voice> voices_;
+  std::vector<PlayRecord> plays_;
+};
+
+}  // namespace qv

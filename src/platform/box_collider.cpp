@@ -1,0 +1,29 @@
+// BoxCollider shape in world space.
+#include "platform/box_collider.h"
+
+#include "platform/transform.h"
+
+namespace qv {
+
+void BoxCollider::setCenter(Vec3 c) noexcept {
+  center_ = c;
+  shapeChanged();
+}
+
+void BoxCollider::setSize(Vec3 s) noexcept {
+  size_ = s;
+  shapeChanged();
+}
+
+OrientedBox BoxCollider::worldBox() const {
+  const Transform& t = transform();
+  if (!t.parent()) return OrientedBox::fromPose(t.localPosition(), t.localRotation(), t.localScale(), center_, size_);
+  // Under a parent the centre goes through the whole chain, so a rotated child of a
+  // non-uniformly scaled parent still has its centre where the transform puts it;
+  // the box itself stays a box (lossy scale), as there is no shear.
+  OrientedBox b = OrientedBox::fromPose(t.position(), t.rotation(), t.lossyScale(), {}, size_);
+  b.center = t.transformPoint(center_);
+  return b;
+}
+
+}  // namespace qv

@@ -1,0 +1,247 @@
+// The desktop host activity: argument checks as strict as a Java method lookup, a call log
+// for the scenario runner, and a small JSON file written atomically for what it remembers.
+#include "platform/desktop_host_activity.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Arg { Int, String };
+
+struct Signature {
+  const char* name;
+  std::vector<Arg> args;
+  const char* returns;
+};
+
+const std::vector<Signature>& signatures() {
+  static const std::vector<Signature> table{
+      {"isLogin", {}, "boolean"},
+      {"onSignInButtonClicked", {}, "void"},
+      {"onShowLeaderboardsRequested", {}, "void"},
+      {"submitScoreOnGBoard", {Arg::Int, Arg::String}, "void"},
+      {"hideSplashView", {}, "void"},
+      {"ShareOption", {Arg::String}, "String"},
+  };
+  return table;
+}
+
+const char* javaTypeName(const JavaValue& v) {
+  switch (v.index()) {
+    case 0:
+      return "null";
+    case 1:
+      return "int";
+    case 2:
+      return "boolean";
+    case 3:
+      return "String";
+    default:
+      return "Object";
+  }
+}
+
+std::string describe(const Signature& s) {
+  std::string out = std::string(s.returns) + " " + s.name + "(";
+  for (size_t i = 0; i < s.args.size(); ++i)
+    out += (i ? ", " : "") + std::string(s.args[i] == Arg::Int ? "int" : "String");
+  return out + ")";
+}
+
+bool matches(const Signature& s, const std::vector<JavaValue>& args) {
+  if (args.size() != s.args.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool ok =
+        s.args[i] == Arg::Int ? std::holds_alternative<int>(args[i]) : std::holds_alternative<std::string>(args[i]);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+  return buf;
+}
+
+// Writes the whole text to a temporary file, flushes it to the disk and renames it over
+// the target, so a crash leaves either the old file or the new one, never half of one.
+bool writeAtomically(const fs::path& target, const std::string& text, std::string& error) {
+  const fs::path tmp = target.string() + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    error = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  bool ok =
+      std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+  if (!ok) error = std::error_code(errno, std::generic_category()).message();
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = std::error_code(errno, std::generic_category()).message();
+  }
+  std::error_code ec;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    if (ec) {
+      ok = false;
+      error = ec.message();
+    }
+  }
+  if (!ok) fs::remove(tmp, ec);
+  return ok;
+}
+
+}  // namespace
+
+DesktopHostActivity::DesktopHostActivity(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) { load(); }
+
+std::shared_ptr<DesktopHostActivity> DesktopHostActivity::install(JavaBridge& bridge,
+                                                                  const std::filesystem::path& dataDir) {
+  auto host = std::make_shared<DesktopHostActivity>(dataDir);
+  auto activityClass = std::make_shared<FieldTableClass>();
+  activityClass->define(kActivityField, JavaObjectPtr(host));
+  bridge.registerClass(kActivityClass, activityClass);
+  auto playerClass = std::make_shared<FieldTableClass>();
+  playerClass->define(kPlayerField, JavaObjectPtr(host));
+  bridge.registerClass(kPlayerClass, playerClass);
+  return host;
+}
+
+JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<JavaValue>& args) {
+  const Signature* sig = nullptr;
+  for (const Signature& s : signatures())
+    if (method == s.name) sig = &s;
+  if (!sig) throw JavaError("java.lang.NoSuchMethodError: " + std::string(kActivityClass) + "." + std::string(method));
+  if (!matches(*sig, args)) {
+    std::string given;
+    for (size_t i = 0; i < args.size(); ++i) given += (i ? ", " : "") + std::string(javaTypeName(args[i]));
+    throw JavaError("java.lang.NoSuchMethodError: " + describe(*sig) + " called with (" + given + ")");
+  }
+  calls_.push_back(HostCall{std::string(method), args});
+
+  if (method == "isLogin") return signedIn_;
+  if (method == "onSignInButtonClicked") {
+    logInfo("host: sign-in requested");
+    if (!signedIn_) {
+      signedIn_ = true;
+      save();
+    }
+    return {};
+  }
+  if (method == "onShowLeaderboardsRequested") {
+    logInfo("host: leaderboards requested");
+    showRequested_ = true;
+    if (showListener_) showListener_();
+    return {};
+  }
+  if (method == "submitScoreOnGBoard") {
+    const int score = std::get<int>(args[0]);
+    const std::string& board = std::get<std::string>(args[1]);
+    logInfo("host: score " + std::to_string(score) + " submitted to \"" + board + "\"");
+    auto it = leaderboards_.find(board);
+    if (it == leaderboards_.end() || score > it->second) {
+      leaderboards_[board] = score;
+      save();
+    }
+    return {};
+  }
+  if (method == "hideSplashView") {
+    splashHidden_ = true;
+    return {};
+  }
+  // ShareOption: the desktop has no share sheet; the text goes to the log.
+  logInfo("host: share \"" + std::get<std::string>(args[0]) + "\"");
+  return std::string();
+}
+
+bool DesktopHostActivity::takeShowLeaderboardsRequest() {
+  const bool was = showRequested_;
+  showRequested_ = false;
+  return was;
+}
+
+void DesktopHostActivity::load() {
+  const fs::path path = file();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const bool readable = f != nullptr;
+  std::string text;
+  if (readable) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  std::string problem;
+  bool signedIn = false;
+  std::map<std::string, int, std::less<>> boards;
+  if (!readable) {
+    problem = "cannot be read";
+  } else {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      problem = "is not a JSON object";
+    } else {
+      if (auto it = doc.find("signedIn"); it != doc.end()) {
+        if (it->is_boolean())
+          signedIn = it->get<bool>();
+        else
+          problem = "has a \"signedIn\" that is not true or false";
+      }
+      if (auto it = doc.find("leaderboards"); problem.empty() && it != doc.end()) {
+        if (!it->is_object()) problem = "has \"leaderboards\" that is not an object";
+        for (auto entry = it->begin(); problem.empty() && entry != it->end(); ++entry) {
+          if (!entry->is_number_integer() || entry->get<long long>() < std::numeric_limits<int>::min() ||
+              entry->get<long long>() > std::numeric_limits<int>::max())
+            problem = "has a score that is not a 32-bit integer";
+          else
+            boards[entry.key()] = entry->get<int>();
+        }
+      }
+    }
+  }
+  if (problem.empty()) {
+    signedIn_ = signedIn;
+    leaderboards_ = std::move(boards);
+    return;
+  }
+  // Keep the unreadable file for a look later instead of overwriting it at the next save.
+  std::string line = "host: " + path.string() + " " + problem + "; starting signed out with no scores";
+  if (readable) {
+    const fs::path aside = path.string() + ".damaged-" + timestamp();
+    fs::rename(path, aside, ec);
+    line += ec ? " (could not move it aside: " + ec.message() + ")" : " (moved it aside to " + aside.string() + ")";
+  }
+  logWarning(line);
+}
+
+void DesktopHostActivity::save() {
+  nlohmann::json doc = {{"signedIn", signedIn_}, {"leaderboards", nlohmann::json::object()}};
+  for (const auto& [board, score] : leaderboards_) doc["leaderboards"][board] = score;
+  std::error_code ec;
+  fs::create_directories(dataDir_, ec);
+  std::string error = ec ? ec.message() : std::string();
+  // A board name that is not valid UTF-8 is written with replacement characters rather than failing.
+  if (error.empty() &&
+      writeAtomically(file(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error))
+    return;
+  logWarning("host: cannot write " + file().string() + " (" + error + "); the change lasts only this session");
+}
+
+}  // namespace qv

@@ -1,0 +1,106 @@
+// The widget service: drawing order, pointer hit-tests and clicks by name.
+#include "platform/widget_system.h"
+
+#include <algorithm>
+
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scroll_bar.h"
+
+namespace qv {
+
+WidgetSystem::WidgetSystem(Engine& engine) : engine_(engine) {}
+
+void WidgetSystem::setScreenSize(float width, float height) {
+  if (!(width >= 1 && height >= 1)) {
+    logError("widget screen size must be at least 1 x 1 pixels");
+    return;
+  }
+  screen_ = {width, height};
+}
+
+void WidgetSystem::pointerDown(float x, float y) { queue_.push_back({PointerKind::Down, {x, y}}); }
+void WidgetSystem::pointerUp(float x, float y) { queue_.push_back({PointerKind::Up, {x, y}}); }
+void WidgetSystem::pointerMove(float x, float y) { queue_.push_back({PointerKind::Move, {x, y}}); }
+
+void WidgetSystem::inputFrame() {
+  if (queue_.empty()) return;
+  // Clicks may queue more input (a test feeding from a handler): next frame.
+  std::vector<PointerEvent> batch;
+  batch.swap(queue_);
+  for (const PointerEvent& e : batch) handle(e);
+}
+
+void WidgetSystem::sceneUnloading() {
+  pressed_.reset();
+  dragging_.reset();
+}
+
+void WidgetSystem::handle(const PointerEvent& e) {
+  switch (e.kind) {
+    case PointerKind::Down: {
+      pressed_ = Ref<Button>(buttonAt(e.at));
+      dragging_.reset();
+      if (pressed_) break;
+      std::vector<Widget*> ws = visibleWidgets();
+      for (auto it = ws.rbegin(); it != ws.rend(); ++it)
+        if (auto* sb = dynamic_cast<ScrollBar*>(*it); sb && sb->screenRect().contains(e.at)) {
+          dragging_ = Ref<ScrollBar>(sb);
+          sb->setValue(sb->valueAt(e.at));
+          break;
+        }
+      break;
+    }
+    case PointerKind::Move:
+      if (ScrollBar* sb = dragging_.get(); sb && sb->visible()) sb->setValue(sb->valueAt(e.at));
+      break;
+    case PointerKind::Up: {
+      Button* b = pressed_.get();
+      pressed_.reset();
+      dragging_.reset();
+      if (b && b->clickable() && b->hitRect().contains(e.at)) b->click();
+      break;
+    }
+  }
+}
+
+std::vector<Widget*> WidgetSystem::visibleWidgets() const {
+  std::vector<Widget*> out;
+  engine_.forEachObject([&](GameObject& o) {
+    if (o.transform().parent() || !o.activeInHierarchy()) return;
+    o.walk([&](GameObject& g) {
+      if (!g.activeInHierarchy()) return;
+      for (auto& c : g.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->visible()) out.push_back(w);
+    });
+  });
+  std::stable_sort(out.begin(), out.end(), [](const Widget* a, const Widget* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Button* WidgetSystem::buttonAt(Vec2 point) const {
+  std::vector<Widget*> ws = visibleWidgets();
+  for (auto it = ws.rbegin(); it != ws.rend(); ++it)
+    if (auto* b = dynamic_cast<Button*>(*it); b && b->clickable() && b->hitRect().contains(point)) return b;
+  return nullptr;
+}
+
+bool WidgetSystem::clickButton(std::string_view objectName) {
+  Button* found = nullptr;
+  engine_.forEachObject([&](GameObject& o) {
+    if (found || o.name() != objectName || !o.activeInHierarchy()) return;
+    for (Button* b : o.getComponents<Button>())
+      if (b->clickable()) {
+        found = b;
+        return;
+      }
+  });
+  if (!found) {
+    logWarning("ui-click: no active, interactable button named '" + std::string(objectName) + "'");
+    return false;
+  }
+  return found->click();
+}
+
+}  // namespace qv

@@ -1,0 +1,63 @@
+// The widget service: screen size for layout, the pointer feed that clicks
+// buttons and drags scroll bars, and clicks by object name for scripts.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class Engine;
+class Widget;
+class Button;
+class ScrollBar;
+
+// Install with engine.get<WidgetSystem>(). Pointer positions are pixels with
+// the origin at the top left. Queued pointer events are handled at the input
+// step of the next frame, so clicks run before that frame's update.
+class WidgetSystem : public EngineSystem {
+ public:
+  explicit WidgetSystem(Engine& engine);
+
+  void inputFrame() override;
+  void sceneUnloading() override;
+
+  void setScreenSize(float width, float height);
+  [[nodiscard]] Vec2 screenSize() const noexcept { return screen_; }
+
+  // A button clicks when the press and the release both fall inside it (the
+  // topmost clickable button under the press).
+  void pointerDown(float x, float y);
+  void pointerUp(float x, float y);
+  void pointerMove(float x, float y);
+
+  // The scenario runner's `ui-click NAME`: the clickable button on the first
+  // active object of that name is clicked at once. False (and a log line) when
+  // there is none.
+  bool clickButton(std::string_view objectName);
+
+  // Visible widgets in drawing order (depth, then hierarchy order).
+  [[nodiscard]] std::vector<Widget*> visibleWidgets() const;
+  // Topmost clickable button whose hit area holds the point, or null.
+  [[nodiscard]] Button* buttonAt(Vec2 point) const;
+
+ private:
+  enum class PointerKind { Down, Up, Move };
+  struct PointerEvent {
+    PointerKind kind;
+    Vec2 at;
+  };
+  void handle(const PointerEvent& e);
+
+  Engine& engine_;
+  Vec2 screen_{800, 480};
+  std::vector<PointerEvent> queue_;
+  Ref<Button> pressed_;
+  Ref<ScrollBar> dragging_;
+};
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Road block leapfrogging.
+#include "run/road_generator.h"
+
+#include <string>
+
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "run/player_car_control.h"
+
+void RoadGenerator::onEnable() { playerCarControl::gameEnded.add(*this, &RoadGenerator::cancelDestroy); }
+void RoadGenerator::onDisable() { playerCarControl::gameEnded.remove(*this, &RoadGenerator::cancelDestroy); }
+
+void RoadGenerator::start() { qv::service<qv::SettingsStore>().setInt("valname", 3); }
+
+void RoadGenerator::onTriggerEnter(qv::Collider& other) {
+  if (justOnce || other.gameObject().tag().find("Player") == std::string::npos) return;
+  if (auto* block = otherRoadBlock.get()) {
+    block->setName("road" + std::to_string(roadBlockCount));
+    ++roadBlockCount;
+    block->transform().translate({0, 0, kJump}, qv::Space::Self);
+  }
+  justOnce = true;
+  invoke("SwitchRoadBlocks", 4.0f);
+}
+
+void RoadGenerator::cancelDestroy(qv::Object*, const void*) { cancelInvoke("SwitchRoadBlocks"); }

@@ -1,0 +1,9 @@
+// Turns its object by a random multiple of 10 degrees, then removes itself.
+#pragma once
+
+#include "platform/component.h"
+
+class rockRotate : public qv::Behaviour<rockRotate> {
+ public:
+  void start() override;
+};

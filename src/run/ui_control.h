@@ -1,0 +1,49 @@
+// In-run controls: 3D buttons hit by a ray from the UI camera, and the keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+
+#include "platform/camera.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/process_state.h"
+#include "platform/ref.h"
+#include "platform/renderer.h"
+
+class UIControl : public qv::Behaviour<UIControl> {
+ public:
+  static inline bool isBrakesOn = false;
+
+  qv::Ref<qv::Camera> UICamera;
+  qv::Ref<qv::GameObject> pauseMenu;
+  qv::Ref<qv::GameObject> coinIngameCointainer;
+  qv::Ref<qv::GameObject> distanceInGameContainer;
+  qv::Ref<qv::GameObject> pauseButton;
+  qv::Ref<qv::GameObject> NitrousUiParent;
+  qv::Ref<qv::GameObject> TutParent;
+  std::vector<qv::Ref<qv::Renderer>> buttonRenders;  // PlayAgain, mainmenu, fShare, resume, mainmenu
+  std::vector<std::string> buttonTex;                // normal, pressed
+  qv::Ref<qv::Renderer> pauseButtonRenderer;
+  std::vector<std::string> pauseButtonTex;
+  qv::Ref<qv::Renderer> brakeRenderer;
+  std::vector<std::string> brakeButtonTex;
+  qv::Ref<qv::Renderer> nitrousButtonRenderer;
+  std::vector<std::string> nitrousButton;
+
+  void downState(float x, float y, float z);
+  void upState(float x, float y, float z);
+  void onGameEnd(qv::Object* sender, const void* args);
+
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+ private:
+  // Name of the object whose collider the ray from the UI camera hits, or empty.
+  std::string rayHit(float x, float y) const;
+  static void show(const qv::Ref<qv::Renderer>& r, const std::vector<std::string>& tex, std::size_t i);
+  static inline qv::ProcessReset reset_{[] { isBrakesOn = false; }};
+};

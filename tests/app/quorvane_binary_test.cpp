@@ -1,0 +1,74 @@
+// The real quorvane program: its exit statuses and messages for a bad start.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/harness.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class QuorvaneBinary : public ::testing::Test {
+ protected:
+  Result run(const std::string& args) {
+    const auto outFile = dir.path() / "out.txt";
+    const auto errFile = dir.path() / "err.txt";
+    // The data folder is the test's own, so nothing lands in the user's.
+    const std::string cmd = "XDG_DATA_HOME='" + dir.path().string() + "' '" + QV_BINARY + "' " + args + " >'" +
+                            outFile.string() + "' 2>'" + errFile.string() + "' </dev/null";
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& p) {
+      std::ostringstream s;
+      s << std::ifstream(p).rdbuf();
+      return s.str();
+    };
+    r.out = slurp(outFile);
+    r.err = slurp(errFile);
+    return r;
+  }
+  qvtest::TempDir dir;
+};
+
+TEST_F(QuorvaneBinary, MalformedScriptNamesFileAndLineAndRunsNothing) {
+  const auto script = dir.path() / "bad.qvs";
+  std::ofstream(script) << "# QA\n0 dump\n2 tap\n3 fly away\n";
+  auto r = run("--headless --seconds 5 --script '" + script.string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(script.string() + ":3: tap needs a name"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(script.string() + ":4: unknown command 'fly'"), std::string::npos) << r.err;
+}
+
+TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* message;  // in stdout for 0, else in stderr
+  };
+  const Case cases[] = {
+      {"--help", 0, "--headless"},
+      {"--version", 0, "quorvane "},
+      {"--headless --frobnicate", 2, "--frobnicate"},
+      {"--headless --dt -1", 2, "--dt: expected seconds per frame above 0"},
+      {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},
+      {"--headless --script", 2, "--script"},
+      {"", 1, "desktop front end is not built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.message), std::string::npos) << r.out << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The scenario script parser: good and bad lines, and whole-file behaviour.
+#include "app/scenario_script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/harness.h"
+
+namespace {
+
+using qv::ScriptOp;
+
+struct GoodLine {
+  const char* line;
+  double time;
+  ScriptOp op;
+  const char* name;
+  float x, y, z;
+  bool hasYZ;
+};
+
+class ScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(ScriptGoodLine, Parses) {
+  const GoodLine& g = GetParam();
+  auto p = qv::parseScenarioScript(g.line, "s.qvs");
+  ASSERT_TRUE(p.ok()) << p.errors.front();
+  ASSERT_EQ(p.script.commands.size(), 1u);
+  const auto& c = p.script.commands[0];
+  EXPECT_DOUBLE_EQ(c.time, g.time);
+  EXPECT_EQ(c.op, g.op);
+  EXPECT_EQ(c.name, g.name);
+  EXPECT_FLOAT_EQ(c.x, g.x);
+  EXPECT_FLOAT_EQ(c.y, g.y);
+  EXPECT_FLOAT_EQ(c.z, g.z);
+  EXPECT_EQ(c.hasYZ, g.hasYZ);
+  EXPECT_EQ(c.line, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptGoodLine,
+    ::testing::Values(GoodLine{"0 tap PlayAgain", 0, ScriptOp::Tap, "PlayAgain", 0, 0, 0, false},
+                      GoodLine{"1.5 down  Brake Pedal  ", 1.5, ScriptOp::Down, "Brake Pedal", 0, 0, 0, false},
+                      GoodLine{"\t2\tup\tBrake", 2, ScriptOp::Up, "Brake", 0, 0, 0, false},
+                      GoodLine{"3 down-at 10 20.5", 3, ScriptOp::DownAt, "", 10, 20.5f, 0, false},
+                      GoodLine{"3 up-at -1 +2", 3, ScriptOp::UpAt, "", -1, 2, 0, false},
+                      GoodLine{"4 key Space", 4, ScriptOp::Key, "Space", 0, 0, 0, false},
+                      GoodLine{"4 key-down RightControl", 4, ScriptOp::KeyDown, "RightControl", 0, 0, 0, false},
+                      GoodLine{"4 key-up Up", 4, ScriptOp::KeyUp, "Up", 0, 0, 0, false},
+                      GoodLine{"5 back", 5, ScriptOp::Back, "", 0, 0, 0, false},
+                      GoodLine{"6 tilt 0.25", 6, ScriptOp::Tilt, "", 0.25f, 0, 0, false},
+                      GoodLine{"6 tilt -0.5 0.1 -1", 6, ScriptOp::Tilt, "", -0.5f, 0.1f, -1, true},
+                      GoodLine{"7 gui-click 400 240", 7, ScriptOp::GuiClick, "", 400, 240, 0, false},
+                      GoodLine{"8 ui-click videoOkyBtn1", 8, ScriptOp::UiClick, "videoOkyBtn1", 0, 0, 0, false},
+                      GoodLine{"9 network off", 9, ScriptOp::Network, "", 0, 0, 0, false},
+                      GoodLine{"10 dump # the end screen", 10, ScriptOp::Dump, "", 0, 0, 0, false},
+                      GoodLine{"1e1 quit", 10, ScriptOp::Quit, "", 0, 0, 0, false},
+                      GoodLine{".5 dump\r", 0.5, ScriptOp::Dump, "", 0, 0, 0, false}));
+
+struct BadLine {
+  const char* line;
+  const char* message;  // part of the error after "s.qvs:1: "
+};
+
+class ScriptBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLine, IsReportedWithFileAndLine) {
+  const BadLine& b = GetParam();
+  auto p = qv::parseScenarioScript(b.line, "s.qvs");
+  ASSERT_EQ(p.errors.size(), 1u) << b.line;
+  EXPECT_EQ(p.errors[0].rfind("s.qvs:1: ", 0), 0u) << p.errors[0];
+  EXPECT_NE(p.errors[0].find(b.message), std::string::npos) << p.errors[0];
+  EXPECT_TRUE(p.script.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptBadLine,
+    ::testing::Values(
+        BadLine{"tap PlayAgain", "bad time 'tap'"}, BadLine{"-1 dump", "bad time '-1'"},
+        BadLine{"nan dump", "bad time 'nan'"}, BadLine{"1s dump", "bad time '1s'"},
+        BadLine{"2", "a command must follow the time"}, BadLine{"2 jump", "unknown command 'jump' (known: tap, down,"},
+        BadLine{"2 Dump", "unknown command 'Dump'"}, BadLine{"2 tap", "tap needs a name"},
+        BadLine{"2 ui-click  # nothing", "ui-click needs a name"},
+        BadLine{"2 down-at 10", "down-at takes X Y in pixels, got 1 argument"}, BadLine{"2 up-at 10 x", "bad Y 'x'"},
+        BadLine{"2 gui-click 1 2 3", "got 3 arguments"}, BadLine{"2 key", "key takes one key name"},
+        BadLine{"2 key-down Left Right", "got 2"}, BadLine{"2 back now", "back takes no arguments"},
+        BadLine{"2 tilt", "tilt takes X or X Y Z"}, BadLine{"2 tilt 1 2", "got 2 arguments"},
+        BadLine{"2 tilt 1 2 inf", "bad Z 'inf'"}, BadLine{"2 clock tomorrow", "bad date and time 'tomorrow'"},
+        BadLine{"2 clock 2026-13-01T00:00:00Z", "bad date and time"}, BadLine{"2 clock", "clock takes one ISO 8601"},
+        BadLine{"2 network maybe", "on or off"}, BadLine{"2 ads vantor rewarded", "ads takes NETWORK FORMAT RESULT"},
+        BadLine{"2 dump now", "dump takes no arguments"}, BadLine{"2 quit 0", "quit takes no"}));
+
+TEST(ScenarioScript, ClockAndAdsArgumentsAreKept) {
+  auto p = qv::parseScenarioScript("0 clock 2026-12-23T23:59:00+01:00\n0 ads vantor rewarded complete\n", "s");
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.script.commands.size(), 2u);
+  qv::DateTime want;
+  ASSERT_TRUE(qv::parseIso8601("2026-12-23T23:59:00+01:00", want));
+  EXPECT_EQ(p.script.commands[0].when.unixMicros, want.unixMicros);
+  EXPECT_EQ(p.script.commands[0].when.utcOffsetMinutes, 60);
+  EXPECT_EQ(p.script.commands[1].args, (std::vector<std::string>{"vantor", "rewarded", "complete"}));
+  auto on = qv::parseScenarioScript("0 network on", "s");
+  EXPECT_TRUE(on.script.commands.at(0).on);
+}
+
+TEST(ScenarioScript, KeepsFileOrderAndLineNumbersAcrossCommentsAndDecreasingTimes) {
+  auto p = qv::parseScenarioScript(
+      "# a QA script\n"
+      "\n"
+      "2 dump\n"
+      "   # indented comment\n"
+      "1 quit  # earlier than the line before: applied right after it\n"
+      "3 dump",
+      "s");
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.script.commands.size(), 3u);
+  EXPECT_EQ(p.script.commands[0].line, 3);
+  EXPECT_EQ(p.script.commands[1].line, 5);
+  EXPECT_EQ(p.script.commands[1].op, ScriptOp::Quit);
+  EXPECT_EQ(p.script.commands[2].line, 6);
+}
+
+TEST(ScenarioScript, ReportsEveryBadLineInOrder) {
+  auto p = qv::parseScenarioScript("0 dump\n1 fly\n2 dump\n3 tap\n", "qa.qvs");
+  ASSERT_EQ(p.errors.size(), 2u);
+  EXPECT_EQ(p.errors[0].rfind("qa.qvs:2: ", 0), 0u);
+  EXPECT_EQ(p.errors[1].rfind("qa.qvs:4: ", 0), 0u);
+}
+
+TEST(ScenarioScript, EmptyTextHasNoCommands) {
+  auto p = qv::parseScenarioScript("", "s");
+  EXPECT_TRUE(p.ok());
+  EXPECT_TRUE(p.script.commands.empty());
+}
+
+TEST(ScenarioScript, LoadReportsAMissingFileAndReadsAPresentOne) {
+  qvtest::TempDir dir;
+  auto missing = qv::loadScenarioScript(dir.path() / "none.qvs");
+  ASSERT_EQ(missing.errors.size(), 1u);
+  EXPECT_NE(missing.errors[0].find("none.qvs: cannot read the script: no such file"), std::string::npos);
+  auto folder = qv::loadScenarioScript(dir.path());
+  EXPECT_FALSE(folder.ok());
+
+  const auto path = dir.path() / "a.qvs";
+  std::ofstream(path) << "0 dump\n1 quit\n";
+  auto p = qv::loadScenarioScript(path);
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.script.file, path.string());
+  EXPECT_EQ(p.script.commands.size(), 2u);
+}
+
+TEST(ScenarioScript, ExampleScriptIsValid) {
+  auto p = qv::loadScenarioScript(std::filesystem::path(QV_SOURCE_DIR) / "tests/scenarios/example.qvs");
+  EXPECT_TRUE(p.ok()) << (p.errors.empty() ? "" : p.errors.front());
+  EXPECT_FALSE(p.script.commands.empty());
+}
+
+}  // namespace
