@@ -37,7 +37,8 @@ class FakeClock final : public Clock {
   DateTime t_;
 };
 
-// Parses "2026-12-23T23:59:00+01:00" (also "Z", "+0100", or no zone meaning UTC).
+// Parses "2026-12-23T23:59:00+01:00" (also "Z", "+0100", "+01", fractional seconds, a date
+// alone, or no zone meaning UTC). Returns false and leaves `out` alone on anything else.
 bool parseIso8601(const char* text, DateTime& out);
 
 }  // namespace qv

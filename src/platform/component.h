@@ -123,13 +123,17 @@ class Behaviour : public Base {
   [[nodiscard]] std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
-  [[nodiscard]] const OpTable& ops() const override {
+  [[nodiscard]] const OpTable& ops() const override { return opTable(); }
+  // The class's own operations, then those of the component class it derives from
+  // (an operation of the same name in the derived class wins).
+  static const OpTable& opTable() {
     static const OpTable table = [] {
       OpTable t;
       if constexpr (detail::HasDeclareOps<Derived>) {
         OpBuilder<Derived> b(t);
         Derived::declareOps(b);
       }
+      if constexpr (requires { Base::opTable(); }) t.inherit(Base::opTable());
       return t;
     }();
     return table;

@@ -104,23 +104,47 @@ void Engine::tick(float realDelta) {
 }
 
 void Engine::runStarts() {
-  if (pendingStart_.empty()) return;
-  // Starts may create components; those wait for the next pass.
-  std::vector<Component*> batch;
-  batch.swap(pendingStart_);
-  std::vector<Component*> keep;
-  for (Component* c : batch) {
-    if (!c) continue;
-    if (c->removing_ || !c->object_->isLive()) continue;
+  // A start may create components: they start in the same pass (a bounded number
+  // of rounds, in case every start makes another), so nothing created before the
+  // frame is drawn misses its start.
+  constexpr int kMaxRounds = 64;
+  for (int round = 0; round < kMaxRounds && !pendingStart_.empty(); ++round)
+    if (!runStartRound()) break;
+}
+
+bool Engine::runStartRound() {
+  const std::uint64_t registeredBefore = registered_;
+  startBatch_.clear();
+  startBatch_.swap(pendingStart_);
+  startKeep_.clear();
+  inStartPass_ = true;
+  for (Component* c : startBatch_) {
+    if (!c || c->removing_ || !c->object_->isLive()) continue;
     if (!c->isActiveAndEnabled()) {
-      keep.push_back(c);
+      startKeep_.push_back(c);  // starts when first enabled
       continue;
     }
     c->started_ = true;
     guarded(*c, "start", [&] { c->start(); });
   }
-  keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(keep);
+  inStartPass_ = false;
+  startKeep_.insert(startKeep_.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(startKeep_);
+  startBatch_.clear();
+  // A removal asked for in start takes effect now, before the thing takes part in
+  // the frame: an object that removes itself in start is never updated or drawn.
+  if (!startRemovals_.empty()) {
+    std::vector<Removal> now;
+    now.swap(startRemovals_);
+    for (const Removal& r : now) {
+      if (!r.what) continue;
+      if (r.object)
+        removeObjectNow(*r.object);
+      else
+        removeComponentNow(*r.component);
+    }
+  }
+  return registered_ != registeredBefore;
 }
 
 // ---------------------------------------------------------------- objects
@@ -136,6 +160,7 @@ void Engine::registerComponent(Component& c) {
   components_.push_back(&c);
   masks_.push_back(c.callbackMask());
   pendingStart_.push_back(&c);
+  ++registered_;
 }
 
 GameObject& Engine::createObject(std::string name) {
@@ -193,17 +218,22 @@ static void collectTree(GameObject& o, std::vector<GameObject*>& out) {
   o.walk([&](GameObject& g) { out.push_back(&g); });
 }
 
-GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
+GameObject& Engine::instantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
+                                    const Quat* rotation) {
   CloneMap map;
   GameObject& root = cloneTree(original, nullptr, map);
-  if (parent) root.transform_.setParent(parent, false);
+  // Placed before its callbacks run, so awake and onEnable see the final pose.
+  if (parent) {
+    root.transform_.setParent(parent, false);  // the original's local values, under the new parent
+  } else {
+    root.transform_.localPos_ = position ? *position : original.transform_.position();
+    root.transform_.localRot_ = rotation ? *rotation : original.transform_.rotation();
+  }
   std::vector<GameObject*> tree;
   collectTree(root, tree);
   for (GameObject* g : tree)
     for (auto& c : g->components_) c->remapRefs(map);
-  if (building_) {
-    return root;  // the scene build makes them live with the rest
-  }
+  if (building_) return root;  // the scene build makes them live with the rest
   for (GameObject* g : tree) {
     g->live_ = true;
     ++liveObjects_;
@@ -213,26 +243,14 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
   return root;
 }
 
-GameObject& Engine::instantiate(const GameObject& original) { return instantiate(original, nullptr); }
+GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
+  return instantiateTree(original, parent, nullptr, nullptr);
+}
+
+GameObject& Engine::instantiate(const GameObject& original) { return instantiateTree(original, nullptr, nullptr, nullptr); }
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
-  // Placed before its callbacks run, so awake and onEnable see the final pose.
-  CloneMap map;
-  GameObject& root = cloneTree(original, nullptr, map);
-  root.transform_.localPos_ = position;
-  root.transform_.localRot_ = rotation;
-  std::vector<GameObject*> tree;
-  collectTree(root, tree);
-  for (GameObject* g : tree)
-    for (auto& c : g->components_) c->remapRefs(map);
-  if (building_) return root;
-  for (GameObject* g : tree) {
-    g->live_ = true;
-    ++liveObjects_;
-    for (auto& c : g->components_) registerComponent(*c);
-  }
-  for (GameObject* g : tree) runAwakeAndEnable(*g);
-  return root;
+  return instantiateTree(original, nullptr, &position, &rotation);
 }
 
 void Engine::runAwakeAndEnable(GameObject& o) {
@@ -253,12 +271,22 @@ void Engine::runAwakeAndEnable(GameObject& o) {
 
 void Engine::destroy(GameObject& o, float delay) {
   if (o.removing_) return;
-  removals_.push_back({Ref<Object>(&o), &o, nullptr, time_.time + std::max(0.0f, delay)});
+  queueRemoval({Ref<Object>(&o), &o, nullptr, 0}, delay);
 }
 
 void Engine::destroy(Component& c, float delay) {
   if (c.removing_) return;
-  removals_.push_back({Ref<Object>(&c), nullptr, &c, time_.time + std::max(0.0f, delay)});
+  queueRemoval({Ref<Object>(&c), nullptr, &c, 0}, delay);
+}
+
+void Engine::queueRemoval(const Removal& r, float delay) {
+  if (inStartPass_ && !(delay > 0)) {
+    startRemovals_.push_back(r);
+    return;
+  }
+  Removal timed = r;
+  timed.due = time_.time + std::max(0.0f, delay);
+  removals_.push_back(timed);
 }
 
 void Engine::dontDestroyOnLoad(GameObject& o) { o.transform_.root().gameObject().dontDestroy_ = true; }
@@ -283,23 +311,28 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 }
 
 void Engine::processRemovals(bool all) {
-  if (removals_.empty()) return;
-  // Removals requested by onDestroy callbacks are handled in this same pass.
-  for (std::size_t i = 0; i < removals_.size();) {
-    Removal r = removals_[i];
-    if (!r.what) {
-      removals_.erase(removals_.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
+  // Removals asked for by onDestroy callbacks are handled in this same pass.
+  std::vector<Removal> due;
+  while (!removals_.empty()) {
+    due.clear();
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
+      Removal& r = removals_[i];
+      if (!r.what) continue;
+      if (all || r.due <= time_.time + 1e-9)
+        due.push_back(r);
+      else
+        removals_[w++] = r;
     }
-    if (!all && r.due > time_.time + 1e-9) {
-      ++i;
-      continue;
+    removals_.resize(w);
+    if (due.empty()) return;
+    for (const Removal& r : due) {
+      if (!r.what) continue;  // went with an earlier one (a parent, or asked twice)
+      if (r.object)
+        removeObjectNow(*r.object);
+      else
+        removeComponentNow(*r.component);
     }
-    removals_.erase(removals_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (r.object)
-      removeObjectNow(*r.object);
-    else
-      removeComponentNow(*r.component);
   }
 }
 
@@ -501,38 +534,62 @@ bool Engine::isInvoking(const Component& target, std::string_view name) const {
 
 void Engine::runScheduled() {
   if (scheduled_.empty()) return;
-  std::vector<std::size_t> due;
+  const double now = time_.time + 1e-9;
+  // Due calls run in order of due time, then of scheduling. A repeating call goes
+  // back into the heap while it is still due, so a period shorter than the frame
+  // gives several calls in one frame, as many as the period says.
+  constexpr std::uint32_t kMaxCallsPerFrame = 1000;  // beyond that, missed calls are dropped
+  auto later = [this](std::size_t a, std::size_t b) {
+    const Scheduled &x = scheduled_[a], &y = scheduled_[b];
+    return x.due != y.due ? x.due > y.due : x.seq > y.seq;
+  };
+  dueHeap_.clear();
   for (std::size_t i = 0; i < scheduled_.size(); ++i)
-    if (!scheduled_[i].cancelled && scheduled_[i].due <= time_.time + 1e-9) due.push_back(i);
-  if (due.empty()) return;
-  std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
-    const auto &x = scheduled_[a], &y = scheduled_[b];
-    return x.due != y.due ? x.due < y.due : x.seq < y.seq;
-  });
-  for (std::size_t i : due) {
-    // Indices stay valid: new entries are only appended while this runs.
-    if (scheduled_[i].cancelled) continue;
-    Component* c = scheduled_[i].target.get();
+    if (!scheduled_[i].cancelled && scheduled_[i].due <= now) {
+      scheduled_[i].callsThisFrame = 0;
+      dueHeap_.push_back(i);
+    }
+  if (dueHeap_.empty()) return;
+  std::make_heap(dueHeap_.begin(), dueHeap_.end(), later);
+  while (!dueHeap_.empty()) {
+    std::pop_heap(dueHeap_.begin(), dueHeap_.end(), later);
+    const std::size_t i = dueHeap_.back();
+    dueHeap_.pop_back();
+    // Indices stay valid: entries are only appended while this runs (the vector may move).
+    Scheduled& s = scheduled_[i];
+    if (s.cancelled) continue;
+    Component* c = s.target.get();
     if (!c) {
-      scheduled_[i].cancelled = true;
+      s.cancelled = true;
       continue;
     }
-    const Op* op = scheduled_[i].op;
-    if (scheduled_[i].period >= 0) {
-      // At most one call per frame; a zero period means every frame.
-      scheduled_[i].due += scheduled_[i].period > 0 ? scheduled_[i].period : 1e-6;
-      if (scheduled_[i].due <= time_.time) scheduled_[i].due = time_.time + 1e-6;
+    const Op* op = s.op;  // lives in its class's table, unlike `s`
+    bool again = false;
+    if (s.period > 0) {
+      s.due += s.period;
+      again = s.due <= now && ++s.callsThisFrame < kMaxCallsPerFrame;
+      if (!again && s.due <= now) s.due = time_.time + s.period;
+    } else if (s.period == 0) {
+      s.due = time_.time + 1e-6;  // every frame
     } else {
-      scheduled_[i].cancelled = true;
+      s.cancelled = true;
     }
-    guarded(*c, scheduled_[i].name.c_str(), [&] { op->fn(*c, 0.0f); });
+    guarded(*c, op->name.c_str(), [&] { op->fn(*c, 0.0f); });
+    if (again && !scheduled_[i].cancelled) {
+      dueHeap_.push_back(i);
+      std::push_heap(dueHeap_.begin(), dueHeap_.end(), later);
+    }
   }
   scheduleDirty_ = true;
 }
 
 bool Engine::call(Component& target, std::string_view name, std::optional<float> arg) {
   const Op* op = target.ops().find(name);
-  if (!op) return false;
+  if (!op) {
+    logError("'" + std::string(name) + "' is not an operation of the component on '" + target.gameObject().name() +
+             "'");
+    return false;
+  }
   guarded(target, op->name.c_str(), [&] { op->fn(target, arg.value_or(0.0f)); });
   return true;
 }
@@ -543,7 +600,11 @@ bool Engine::sendMessage(GameObject& object, std::string_view name, std::optiona
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
       Component& c = *object.components_[i];
       if (c.removing_) continue;
-      if (call(c, name, arg)) received = true;
+      // Components without the operation are simply not receivers.
+      if (const Op* op = c.ops().find(name)) {
+        received = true;
+        guarded(c, op->name.c_str(), [&] { op->fn(c, arg.value_or(0.0f)); });
+      }
     }
   }
   if (!received && requireReceiver)
@@ -607,7 +668,16 @@ void Engine::runRoutines() {
       case Routine::Wait::None: ready = true; break;
       case Routine::Wait::NextFrame: ready = time_.frameCount > p.frameAfter; break;
       case Routine::Wait::Seconds: ready = time_.time >= p.wakeAt - 1e-9; break;
-      case Routine::Wait::Until: ready = !p.until || p.until(); break;
+      case Routine::Wait::Until:
+        try {
+          ready = !p.until || p.until();
+        } catch (const std::exception& e) {
+          // Fails like a throw inside the routine: that routine ends, the frame goes on.
+          logError(std::string("a routine's wait condition failed: ") + e.what());
+          r.handle.destroy();
+          r.handle = {};
+        }
+        break;
     }
     if (ready) resume(routines_[i]);
   }

@@ -58,11 +58,12 @@ class Engine {
     return nullptr;
   }
   [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
-  // Visits every live object (creation order).
+  // Visits every live object (creation order). Objects created by `f` are not visited.
   template <class F>
   void forEachObject(F&& f) const {
-    for (auto& o : objects_)
-      if (o && o->isLive()) f(*o);
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n && i < objects_.size(); ++i)
+      if (GameObject* o = objects_[i].get(); o && o->isLive()) f(*o);
   }
   // Visits every component that is active and enabled and has the callback bit.
   template <class F>
@@ -147,6 +148,7 @@ class Engine {
     double due = 0;
     float period = -1;  // < 0: once
     std::uint64_t seq = 0;
+    std::uint32_t callsThisFrame = 0;
     bool cancelled = false;
   };
   struct RoutineEntry {
@@ -165,6 +167,8 @@ class Engine {
   void registerComponent(Component& c);
   void runAwakeAndEnable(GameObject& o);
   void runStarts();
+  bool runStartRound();
+  void queueRemoval(const Removal& r, float delay);
   void runScheduled();
   void runRoutines();
   void resume(RoutineEntry& r);
@@ -174,6 +178,8 @@ class Engine {
   void compact();
   void loadNow(int index);
   GameObject& cloneTree(const GameObject& original, Transform* parent, CloneMap& map);
+  GameObject& instantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
+                              const Quat* rotation);
   // A failing callback ends that step only; the frame goes on.
   template <class F>
   void guarded(Component& c, const char* what, F&& f) {
@@ -190,6 +196,12 @@ class Engine {
   std::vector<Component*> components_;  // creation order; null once removed
   std::vector<std::uint32_t> masks_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
+  std::vector<Component*> startKeep_;
+  std::uint64_t registered_ = 0;        // components registered so far, to see a start pass add some
+  bool inStartPass_ = false;
+  std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
+  std::vector<std::size_t> dueHeap_;
   std::size_t liveObjects_ = 0;
   std::vector<Scheduled> scheduled_;
   std::uint64_t scheduleSeq_ = 0;

@@ -44,8 +44,10 @@ class Event {
   }
 
   // Runs a snapshot of the handlers, in the order of adding: handlers added or
-  // removed while it runs take effect from the next raise.
+  // removed while it runs take effect from the next raise. Handlers whose owner
+  // is gone are dropped first, so they do not pile up.
   void raise(Args... args) {
+    std::erase_if(list_, [](const Entry& e) { return e.hasOwner && !e.owner; });
     if (list_.empty()) return;
     std::vector<Entry> snapshot = list_;
     for (auto& e : snapshot) {

@@ -23,7 +23,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component& comp = *c;
   comp.object_ = this;
   components_.push_back(std::move(c));
-  if (template_ || !live_) return;
+  // Added to an object on its way out: it goes with the object, untold.
+  if (template_ || !isLive()) return;
   engine_->registerComponent(comp);
   if (activeInHierarchy()) {
     engine_->guarded(comp, "awake", [&] {

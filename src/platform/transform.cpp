@@ -63,6 +63,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   if (p == parent_ || p == this || (p && p->isChildOf(*this))) return;
   Vec3 wp = position();
   Quat wr = rotation();
+  Vec3 ws = lossyScale();
   bool wasActive = object_->activeInHierarchy();
   detachFromParent();
   parent_ = p;
@@ -70,6 +71,13 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
+    if (p) {
+      Vec3 ps = p->lossyScale();
+      auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+      localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    } else {
+      localScale_ = ws;
+    }
   }
   object_->hierarchyActivityChanged(wasActive);
 }
