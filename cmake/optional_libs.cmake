@@ -4,3 +4,6 @@ target_link_libraries(qv_platform PUBLIC CURL::libcurl)
 # The desktop host activity keeps its small state file as JSON.
 find_package(nlohmann_json REQUIRED)
 target_link_libraries(qv_platform PRIVATE nlohmann_json::nlohmann_json)
+# The device identifier is a salted SHA-256 of the machine id.
+find_package(OpenSSL REQUIRED)
+target_link_libraries(qv_platform PRIVATE OpenSSL::Crypto)

@@ -6,7 +6,7 @@ QV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libsdl2-dev libsdl2-mixer-dev libgl-dev libstb-dev
-  libcli11-dev nlohmann-json3-dev libcpp-httplib-dev libbullet-dev
+  libcli11-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev libbullet-dev
   fonts-dejavu-core fonts-noto-cjk
   xvfb xauth clang libclang-rt-14-dev
 )

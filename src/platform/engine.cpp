@@ -155,6 +155,8 @@ void Engine::registerSystem(EngineSystem* s) {
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
+void Engine::unregisterSystem(EngineSystem* s) { std::erase(systems_, s); }
+
 void Engine::registerComponent(Component& c) {
   c.engineIndex_ = components_.size();
   components_.push_back(&c);
@@ -247,7 +249,9 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
   return instantiateTree(original, parent, nullptr, nullptr);
 }
 
-GameObject& Engine::instantiate(const GameObject& original) { return instantiateTree(original, nullptr, nullptr, nullptr); }
+GameObject& Engine::instantiate(const GameObject& original) {
+  return instantiateTree(original, nullptr, nullptr, nullptr);
+}
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
   return instantiateTree(original, nullptr, &position, &rotation);
@@ -665,9 +669,15 @@ void Engine::runRoutines() {
     auto& p = r.handle.promise();
     bool ready = false;
     switch (p.wait) {
-      case Routine::Wait::None: ready = true; break;
-      case Routine::Wait::NextFrame: ready = time_.frameCount > p.frameAfter; break;
-      case Routine::Wait::Seconds: ready = time_.time >= p.wakeAt - 1e-9; break;
+      case Routine::Wait::None:
+        ready = true;
+        break;
+      case Routine::Wait::NextFrame:
+        ready = time_.frameCount > p.frameAfter;
+        break;
+      case Routine::Wait::Seconds:
+        ready = time_.time >= p.wakeAt - 1e-9;
+        break;
       case Routine::Wait::Until:
         try {
           ready = !p.until || p.until();

@@ -112,7 +112,11 @@ class Engine {
   // ---- services and systems (typed; a test replaces any with a fake)
   template <class T>
   T& set(std::unique_ptr<T> s) {
-    if constexpr (std::is_base_of_v<EngineSystem, T>) registerSystem(s.get());
+    if constexpr (std::is_base_of_v<EngineSystem, T>) {
+      // A replaced system must leave the frame before it is freed.
+      if (T* old = services_.find<T>()) unregisterSystem(old);
+      registerSystem(s.get());
+    }
     return services_.set(std::move(s));
   }
   template <class T>
@@ -164,6 +168,7 @@ class Engine {
   };
 
   void registerSystem(EngineSystem* s);
+  void unregisterSystem(EngineSystem* s);
   void registerComponent(Component& c);
   void runAwakeAndEnable(GameObject& o);
   void runStarts();
@@ -198,7 +203,7 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;
-  std::uint64_t registered_ = 0;        // components registered so far, to see a start pass add some
+  std::uint64_t registered_ = 0;  // components registered so far, to see a start pass add some
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::vector<std::size_t> dueHeap_;

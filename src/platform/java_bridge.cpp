@@ -9,6 +9,16 @@ JavaValue MethodTableObject::call(std::string_view method, const std::vector<Jav
   return it->second(args);
 }
 
+JavaValue JavaObject::getField(std::string_view field) {
+  throw JavaError("java.lang.NoSuchFieldError: " + std::string(field));
+}
+
+JavaValue MethodTableObject::getField(std::string_view field) {
+  auto it = fields_.find(field);
+  if (it == fields_.end()) return JavaObject::getField(field);
+  return it->second;
+}
+
 JavaValue FieldTableClass::getStatic(std::string_view field) {
   auto it = fields_.find(field);
   if (it == fields_.end()) throw JavaError("java.lang.NoSuchFieldError: " + std::string(field));

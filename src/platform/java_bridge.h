@@ -28,6 +28,8 @@ class JavaObject {
   virtual ~JavaObject() = default;
   // Throws JavaError when the method is missing.
   virtual JavaValue call(std::string_view method, const std::vector<JavaValue>& args) = 0;
+  // An instance field (a package info's "versionName"). Throws JavaError when missing.
+  virtual JavaValue getField(std::string_view field);
 };
 
 class JavaClass {
@@ -42,10 +44,13 @@ class MethodTableObject : public JavaObject {
  public:
   using Method = std::function<JavaValue(const std::vector<JavaValue>&)>;
   void define(std::string name, Method m) { methods_[std::move(name)] = std::move(m); }
+  void defineField(std::string name, JavaValue v) { fields_[std::move(name)] = std::move(v); }
   JavaValue call(std::string_view method, const std::vector<JavaValue>& args) override;
+  JavaValue getField(std::string_view field) override;
 
  private:
   std::map<std::string, Method, std::less<>> methods_;
+  std::map<std::string, JavaValue, std::less<>> fields_;
 };
 
 // A class whose static fields are fixed values.

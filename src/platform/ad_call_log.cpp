@@ -1,0 +1,24 @@
+// The ad SDK call record.
+#include "platform/ad_call_log.h"
+
+#include "platform/engine.h"
+
+namespace qv {
+
+void AdCallLog::add(std::string network, std::string call, std::vector<std::string> args) {
+  calls_.push_back({std::move(network), std::move(call), std::move(args),
+                    Engine::exists() ? Engine::current().frame() : 0});
+}
+
+std::vector<std::string> AdCallLog::lines(std::string_view network) const {
+  std::vector<std::string> out;
+  for (const auto& c : calls_) {
+    if (c.network != network) continue;
+    std::string l = c.call;
+    for (const auto& a : c.args) l += " " + a;
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+}  // namespace qv

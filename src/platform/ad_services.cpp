@@ -1,0 +1,118 @@
+// Default ad services, the runner's ad script command, and the dump's "ads" and
+// "http" lists.
+#include "platform/ad_services.h"
+
+#include <stdexcept>
+
+#include "platform/ad_call_log.h"
+#include "platform/adcolony_sdk.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/facebook_ads_sdk.h"
+#include "platform/http_client.h"
+#include "platform/inspect.h"
+#include "platform/player_services.h"
+#include "platform/process_state.h"
+#include "platform/vantor_ads_sdk.h"
+
+namespace qv {
+
+namespace {
+
+void registerLists();
+
+template <class Interface, class Default>
+Interface& serviceOr(Engine& e) {
+  if (Interface* p = e.find<Interface>()) return *p;
+  registerLists();
+  return e.set<Interface>(std::make_unique<Default>());
+}
+
+InspectValue fieldsValue(const FormFields& fields) {
+  InspectValue::Record r;
+  for (const auto& [k, v] : fields) r.push_back({k, v});
+  return InspectValue(std::move(r));
+}
+
+// Registered once ad services are in use (a dump without them has no such lists);
+// each read looks at the engine running then.
+void registerLists() {
+  Inspect::list("ads", [] {
+    std::vector<InspectValue> out;
+    if (!Engine::exists()) return out;
+    if (const AdCallLog* log = Engine::current().find<AdCallLog>())
+      for (const AdSdkCall& c : log->calls())
+        out.push_back(record({{"network", c.network}, {"call", c.call}, {"args", c.args}, {"frame", c.frame}}));
+    return out;
+  });
+  Inspect::list("http", [] {
+    std::vector<InspectValue> out;
+    if (!Engine::exists()) return out;
+    if (const HttpClient* http = Engine::current().find<HttpClient>())
+      for (const HttpLogEntry& r : http->log())
+        out.push_back(
+            record({{"method", r.method}, {"url", r.url}, {"fields", fieldsValue(r.fields)}, {"frame", r.frame}}));
+    return out;
+  });
+}
+
+const ProcessReset kResetLists{[] {
+  Inspect::removeList("ads");
+  Inspect::removeList("http");
+}};
+
+}  // namespace
+
+HttpClient& httpClient() { return serviceOr<HttpClient, HttpClient>(Engine::current()); }
+Device& device() { return serviceOr<Device, HostDevice>(Engine::current()); }
+PlayerServices& playerServices() { return serviceOr<PlayerServices, LocalPlayerServices>(Engine::current()); }
+VantorAdsSdk& vantorAdsSdk() { return serviceOr<VantorAdsSdk, TestVantorAdsSdk>(Engine::current()); }
+AdColonySdk& adColonySdk() { return serviceOr<AdColonySdk, TestAdColonySdk>(Engine::current()); }
+FacebookAdsSdk& facebookAdsSdk() { return serviceOr<FacebookAdsSdk, TestFacebookAdsSdk>(Engine::current()); }
+AdCallLog& adCallLog() { return Engine::current().get<AdCallLog>(); }
+
+void installAdServices(Engine& e) {
+  registerLists();
+  serviceOr<HttpClient, HttpClient>(e);
+  serviceOr<Device, HostDevice>(e);
+  serviceOr<PlayerServices, LocalPlayerServices>(e);
+  serviceOr<VantorAdsSdk, TestVantorAdsSdk>(e);
+  serviceOr<AdColonySdk, TestAdColonySdk>(e);
+  serviceOr<FacebookAdsSdk, TestFacebookAdsSdk>(e);
+  e.get<AdCallLog>();
+}
+
+void setNetworkReachable(bool reachable) { device().setNetworkReachable(reachable); }
+
+bool scriptTestAd(std::string_view network, std::string_view format, std::string_view result, std::string* error) {
+  auto refuse = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  auto notTestMode = [&] {
+    return refuse(std::string(network) +
+                  ": the installed SDK is not the test-mode one; its results cannot be scripted");
+  };
+  try {
+    if (network == "vantor") {
+      auto* sdk = dynamic_cast<TestVantorAdsSdk*>(&vantorAdsSdk());
+      if (!sdk) return notTestMode();
+      sdk->script(format, result);
+    } else if (network == "adcolony") {
+      auto* sdk = dynamic_cast<TestAdColonySdk*>(&adColonySdk());
+      if (!sdk) return notTestMode();
+      sdk->script(format, result);
+    } else if (network == "facebook") {
+      auto* sdk = dynamic_cast<TestFacebookAdsSdk*>(&facebookAdsSdk());
+      if (!sdk) return notTestMode();
+      sdk->script(format, result);
+    } else {
+      return refuse("unknown ad network '" + std::string(network) + "' (one of: vantor, adcolony, facebook)");
+    }
+  } catch (const std::invalid_argument& e) {
+    return refuse(e.what());
+  }
+  return true;
+}
+
+}  // namespace qv

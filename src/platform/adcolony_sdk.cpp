@@ -1,0 +1,122 @@
+// Test-mode AdColony: scripted outcomes, delivered in a later frame.
+#include "platform/adcolony_sdk.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ad_call_log.h"
+#include "platform/engine.h"
+
+namespace qv {
+
+namespace {
+void record(std::string call, std::vector<std::string> args = {}) {
+  Engine::current().get<AdCallLog>().add("adcolony", std::move(call), std::move(args));
+}
+}  // namespace
+
+void TestAdColonySdk::script(std::string_view format, std::string_view result) {
+  std::vector<std::string> words;
+  if (format == "config")
+    words = {"complete", "empty", "missing", "silent"};
+  else if (format == "interstitial" || format == "rewarded")
+    words = {"complete", "no-success", "fail", "fail-twice", "silent"};
+  else if (format == "banner")
+    words = {"complete", "fail", "unreadable", "silent"};
+  else
+    throw std::invalid_argument("adcolony: unknown format '" + std::string(format) +
+                                "' (one of: config, interstitial, rewarded, banner)");
+  if (std::find(words.begin(), words.end(), result) == words.end()) {
+    std::string list;
+    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
+    throw std::invalid_argument("adcolony " + std::string(format) + ": unknown result '" + std::string(result) +
+                                "' (one of: " + list + ")");
+  }
+  scripts_[std::string(format)] = std::string(result);
+}
+
+std::string TestAdColonySdk::resultFor(const std::string& format) const {
+  auto it = scripts_.find(format);
+  return it == scripts_.end() ? "complete" : it->second;
+}
+
+std::string TestAdColonySdk::formatOfZone(const std::string& zoneId) const {
+  auto it = zoneFormats_.find(zoneId);
+  return it == zoneFormats_.end() ? "other" : it->second;
+}
+
+void TestAdColonySdk::configure(const std::string& appId, const AdColonyAppOptions& options,
+                                const std::vector<std::string>& zoneIds) {
+  std::vector<std::string> args{appId};
+  args.insert(args.end(), zoneIds.begin(), zoneIds.end());
+  record("configure", args);
+  lastOptions_ = options;
+  static const char* byPlace[] = {"interstitial", "banner", "rewarded"};
+  for (std::size_t i = 0; i < zoneIds.size() && i < 3; ++i)
+    if (!zoneFormats_.count(zoneIds[i])) zoneFormats_[zoneIds[i]] = byPlace[i];
+  const std::string r = resultFor("config");
+  if (r == "silent") return;
+  std::vector<AdColonyZone> zones;
+  if (r == "complete")
+    for (auto& z : zoneIds) zones.push_back({z, true, formatOfZone(z) == "rewarded"});
+  deferred_.post([this, r, zones] {
+    if (r == "missing")
+      onConfigured.raise(nullptr);
+    else
+      onConfigured.raise(&zones);
+  });
+}
+
+void TestAdColonySdk::requestInterstitialAd(const std::string& zoneId, const AdColonyAdOptions*) {
+  record("request-interstitial", {zoneId});
+  const std::string format = formatOfZone(zoneId);
+  const std::string r = resultFor(format);
+  if (r == "silent") return;
+  auto ad = std::make_shared<AdColonyInterstitial>(AdColonyInterstitial{"adc-" + std::to_string(++serial_), zoneId});
+  deferred_.post([this, r, ad, zoneId] {
+    if (r == "fail" || r == "fail-twice") {
+      onInterstitialRequestFailed.raise(zoneId);
+      if (r == "fail-twice") onInterstitialRequestFailed.raise(zoneId);
+    } else {
+      onInterstitialAvailable.raise(ad);
+    }
+  });
+}
+
+void TestAdColonySdk::showAd(const AdColonyInterstitialPtr& ad) {
+  if (!ad) return;
+  record("show", {ad->zoneId});
+  const std::string format = formatOfZone(ad->zoneId);
+  const std::string r = resultFor(format);
+  deferred_.post([this, ad, format, r] {
+    onOpened.raise(ad);
+    if (format == "rewarded") onRewardGranted.raise(ad->zoneId, r != "no-success", "coins", 1);
+    onClosed.raise(ad);
+  });
+}
+
+void TestAdColonySdk::requestAdView(const std::string& zoneId, AdColonyAdSize, AdColonyAdPosition position,
+                                    const AdColonyAdOptions*) {
+  record("request-ad-view", {zoneId, position == AdColonyAdPosition::Top ? "top" : "bottom"});
+  const std::string r = resultFor("banner");
+  if (r == "silent") return;
+  auto view = std::make_shared<AdColonyAdView>(AdColonyAdView{"adv-" + std::to_string(++serial_), zoneId});
+  deferred_.post([this, r, view] {
+    if (r == "unreadable") {
+      onAdViewReportUnreadable.raise();
+    } else if (r == "fail") {
+      onAdViewFailedToLoad.raise(view);
+    } else {
+      views_.push_back(view);
+      onAdViewLoaded.raise(view);
+    }
+  });
+}
+
+void TestAdColonySdk::destroyAdView(const AdColonyAdViewPtr& view) {
+  if (!view) return;
+  record("destroy-ad-view", {view->id});
+  std::erase(views_, view);
+}
+
+}  // namespace qv

@@ -1,0 +1,207 @@
+// libcurl multi transfers, finished from the frame loop's poll.
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace qv {
+namespace detail {
+
+struct HttpTransfer {
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;  // POST body; curl reads it in place, so it lives as long as the transfer
+  std::string reply;
+  std::string error;
+  std::size_t maxBytes = 0;
+  bool tooLarge = false;
+  bool done = false;
+  long status = 0;
+  char errbuf[CURL_ERROR_SIZE] = {};
+
+  ~HttpTransfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+const std::string kEmpty;
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The size cap is enforced here, as bytes arrive, not after the fact: a huge or
+// endless reply costs at most the cap in memory.
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<detail::HttpTransfer*>(user);
+  const std::size_t n = size * count;
+  if (t->reply.size() + n > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  t->reply.append(data, n);
+  return n;
+}
+
+bool unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
+         c == '.' || c == '_';
+}
+
+void encodeInto(std::string& out, const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : s) {
+    if (unreserved(c)) {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+}
+
+}  // namespace
+
+std::string formUrlEncode(const FormFields& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += '&';
+    encodeInto(out, fields[i].first);
+    out += '=';
+    encodeInto(out, fields[i].second);
+  }
+  return out;
+}
+
+bool HttpRequest::done() const noexcept { return !t_ || t_->done; }
+bool HttpRequest::ok() const noexcept { return t_ && t_->done && t_->error.empty(); }
+const std::string& HttpRequest::text() const noexcept { return t_ ? t_->reply : kEmpty; }
+const std::string& HttpRequest::error() const noexcept {
+  static const std::string none = "no request";
+  return t_ ? t_->error : none;
+}
+long HttpRequest::status() const noexcept { return t_ ? t_->status : 0; }
+
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
+  globalInit();
+  multi_ = curl_multi_init();
+  if (!multi_) logError("http: the transfer engine could not be created; every request will fail");
+}
+
+HttpClient::~HttpClient() {
+  for (auto& t : active_) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    t->error = "cancelled: the HTTP client shut down";
+    t->done = true;
+  }
+  active_.clear();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpRequest HttpClient::get(const std::string& url) { return start("GET", url, nullptr); }
+
+HttpRequest HttpClient::postForm(const std::string& url, const FormFields& fields) {
+  return start("POST", url, &fields);
+}
+
+HttpRequest HttpClient::start(const std::string& method, const std::string& url, const FormFields* fields) {
+  log_.push_back({method, url, fields ? *fields : FormFields{}, Engine::exists() ? Engine::current().frame() : 0});
+  auto t = std::make_shared<detail::HttpTransfer>();
+  t->maxBytes = options_.maxReplyBytes;
+  auto refuse = [&](std::string why) {
+    t->error = std::move(why);
+    t->done = true;
+    logWarning("http: " + method + " " + url + ": " + t->error);
+    return HttpRequest(t);
+  };
+  if (!multi_) return refuse("the transfer engine is not available");
+  t->easy = curl_easy_init();
+  if (!t->easy) return refuse("a transfer could not be created");
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  // Only the web: no file://, no other schemes, also not through a redirect.
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caBundle.c_str());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  // A declared length over the cap is refused before the body is read.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxReplyBytes));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Loopback never goes through a proxy from the environment.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (fields) {
+    t->body = formUrlEncode(*fields);
+    t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+    t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
+  if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK)
+    return refuse(curl_multi_strerror(rc));
+  active_.push_back(t);
+  return HttpRequest(t);
+}
+
+void HttpClient::poll() {
+  if (!multi_ || active_.empty()) return;
+  auto* m = static_cast<CURLM*>(multi_);
+  int running = 0;
+  curl_multi_perform(m, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m, &left))
+    if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+}
+
+void HttpClient::finish(void* easyHandle, int code) {
+  CURL* e = static_cast<CURL*>(easyHandle);
+  auto it = std::find_if(active_.begin(), active_.end(), [&](auto& t) { return t->easy == e; });
+  if (it == active_.end()) return;
+  std::shared_ptr<detail::HttpTransfer> t = *it;
+  active_.erase(it);
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), e);
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &t->status);
+  const auto rc = static_cast<CURLcode>(code);
+  if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    t->error = "reply larger than " + std::to_string(t->maxBytes) + " bytes";
+    t->reply.clear();
+  } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+    t->error = std::string("timed out: ") + (t->errbuf[0] ? t->errbuf : curl_easy_strerror(rc));
+  } else if (rc != CURLE_OK) {
+    t->error = t->errbuf[0] ? std::string(t->errbuf) : std::string(curl_easy_strerror(rc));
+  } else if (t->status < 200 || t->status >= 300) {
+    t->error = "HTTP " + std::to_string(t->status);
+  }
+  t->done = true;
+  // The easy handle is done with; free it now rather than with the last handle.
+  curl_easy_cleanup(t->easy);
+  t->easy = nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,101 @@
+// HTTP client on libcurl's multi interface: requests advance only when the frame
+// loop polls, so nothing here owns a thread or blocks a frame.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine_system.h"
+
+namespace qv {
+
+// Form fields in the order they are sent.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// application/x-www-form-urlencoded: unreserved bytes as they are, space as '+',
+// every other byte as %XX.
+[[nodiscard]] std::string formUrlEncode(const FormFields& fields);
+
+struct HttpOptions {
+  // A dead or silent server must not hold a request for ever; a time-out ends the
+  // request as a network error.
+  long connectTimeoutMs = 10'000;
+  long totalTimeoutMs = 30'000;
+  // Replies are short lists of numbers; anything larger is refused while it arrives.
+  std::size_t maxReplyBytes = 64 * 1024;
+  // PEM file of trusted roots; empty uses the system's store. Certificates are
+  // always verified, peer and host name.
+  std::string caBundle;
+  std::string userAgent = "Quorvane/" QV_VERSION;
+};
+
+namespace detail {
+struct HttpTransfer;
+}
+
+// A request's handle: cheap to copy; the client keeps the transfer alive until it
+// has finished even when every handle is gone.
+class HttpRequest {
+ public:
+  HttpRequest() = default;
+  explicit HttpRequest(std::shared_ptr<detail::HttpTransfer> t) : t_(std::move(t)) {}
+
+  // Finished: successfully, with an error, or refused before it was sent.
+  [[nodiscard]] bool done() const noexcept;
+  // Finished with a 2xx status and a reply within the size limit.
+  [[nodiscard]] bool ok() const noexcept;
+  // The reply body (also kept for an HTTP error status).
+  [[nodiscard]] const std::string& text() const noexcept;
+  // Empty unless the request failed: network, time-out, TLS, size or HTTP status.
+  [[nodiscard]] const std::string& error() const noexcept;
+  [[nodiscard]] long status() const noexcept;
+  [[nodiscard]] bool valid() const noexcept { return t_ != nullptr; }
+
+ private:
+  std::shared_ptr<detail::HttpTransfer> t_;
+};
+
+// One request as it was handed to the network, for the state dump.
+struct HttpLogEntry {
+  std::string method;
+  std::string url;
+  FormFields fields;
+  long long frame = 0;
+};
+
+class HttpClient final : public EngineSystem {
+ public:
+  explicit HttpClient(HttpOptions options = {});
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpRequest get(const std::string& url);
+  HttpRequest postForm(const std::string& url, const FormFields& fields);
+
+  // Moves every transfer on as far as it can go without waiting, and finishes
+  // those that completed. Called once per frame.
+  void poll();
+  // Early in the frame, so that routines and updates of the same frame see a
+  // request that has just finished.
+  void inputFrame() override { poll(); }
+
+  [[nodiscard]] std::size_t inFlight() const noexcept { return active_.size(); }
+  [[nodiscard]] const std::vector<HttpLogEntry>& log() const noexcept { return log_; }
+  void clearLog() { log_.clear(); }
+  [[nodiscard]] const HttpOptions& options() const noexcept { return options_; }
+
+ private:
+  HttpRequest start(const std::string& method, const std::string& url, const FormFields* fields);
+  void finish(void* easy, int curlCode);
+
+  HttpOptions options_;
+  void* multi_ = nullptr;
+  std::vector<std::shared_ptr<detail::HttpTransfer>> active_;
+  std::vector<HttpLogEntry> log_;
+};
+
+}  // namespace qv

@@ -1,0 +1,159 @@
+// Test-mode Vantor Ads: scripted outcomes, delivered in a later frame.
+#include "platform/vantor_ads_sdk.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/ad_call_log.h"
+#include "platform/engine.h"
+
+namespace qv {
+
+namespace {
+
+AdCallLog& callLog() { return Engine::current().get<AdCallLog>(); }
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+const char* positionName(VantorBannerPosition p) {
+  switch (p) {
+    case VantorBannerPosition::TopLeft: return "top-left";
+    case VantorBannerPosition::TopCenter: return "top-center";
+    case VantorBannerPosition::TopRight: return "top-right";
+    case VantorBannerPosition::BottomLeft: return "bottom-left";
+    case VantorBannerPosition::BottomCenter: return "bottom-center";
+    case VantorBannerPosition::BottomRight: return "bottom-right";
+    case VantorBannerPosition::Center: return "center";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void TestVantorAdsSdk::script(std::string_view format, std::string_view result) {
+  const std::string f = lower(format);
+  std::vector<std::string> words;
+  if (f == "init" || f == "banner")
+    words = {"complete", "fail", "silent"};
+  else
+    words = {"complete", "skip", "show-fail", "fail", "silent"};
+  if (std::find(words.begin(), words.end(), result) == words.end()) {
+    std::string list;
+    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
+    throw std::invalid_argument("vantor " + std::string(format) + ": unknown result '" + std::string(result) +
+                                "' (one of: " + list + ")");
+  }
+  // Exact placement ids keep their letter case; format names do not matter.
+  const bool isFormat = f == "init" || f == "banner" || f == "interstitial" || f == "rewarded";
+  scripts_[isFormat ? f : std::string(format)] = std::string(result);
+}
+
+std::string TestVantorAdsSdk::formatOf(const std::string& placementId) {
+  const std::string p = lower(placementId);
+  if (p.find("reward") != std::string::npos) return "rewarded";
+  if (p.find("inter") != std::string::npos) return "interstitial";
+  if (p.find("banner") != std::string::npos) return "banner";
+  return "other";
+}
+
+std::string TestVantorAdsSdk::resultFor(const std::string& key) const {
+  if (auto it = scripts_.find(key); it != scripts_.end()) return it->second;
+  if (auto it = scripts_.find(formatOf(key)); it != scripts_.end()) return it->second;
+  return "complete";
+}
+
+void TestVantorAdsSdk::initialize(const std::string& gameId, bool testMode, bool enablePerPlacementLoad,
+                                  std::weak_ptr<VantorAdsInitializationListener> listener) {
+  callLog().add("vantor", "initialize",
+                {gameId, testMode ? "test" : "live", enablePerPlacementLoad ? "per-placement" : "all"});
+  const std::string r = resultFor("init");
+  if (r == "silent") return;
+  deferred_.post([this, r, listener] {
+    if (r == "complete") initialized_ = true;
+    auto l = listener.lock();
+    if (!l) return;
+    if (r == "complete")
+      l->OnInitializationComplete();
+    else
+      l->OnInitializationFailed(VantorAdsInitializationError::InternalError, "test mode: initialisation failed");
+  });
+}
+
+void TestVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<VantorAdsLoadListener> listener) {
+  callLog().add("vantor", "load", {placementId});
+  const std::string r = initialized_ ? resultFor(placementId) : "not-initialized";
+  if (r == "silent") return;
+  deferred_.post([this, r, placementId, listener] {
+    auto l = listener.lock();
+    if (r == "not-initialized") {
+      if (l) l->OnVantorAdsFailedToLoad(placementId, VantorAdsLoadError::InitializeFailed, "not initialised");
+    } else if (r == "fail") {
+      if (l) l->OnVantorAdsFailedToLoad(placementId, VantorAdsLoadError::NoFill, "test mode: no fill");
+    } else {
+      loaded_.insert(placementId);
+      if (l) l->OnVantorAdsAdLoaded(placementId);
+    }
+  });
+}
+
+void TestVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<VantorAdsShowListener> listener) {
+  callLog().add("vantor", "show", {placementId});
+  const bool ready = loaded_.erase(placementId) > 0;
+  const std::string r = ready ? resultFor(placementId) : "not-ready";
+  if (r == "silent") return;
+  deferred_.post([r, placementId, listener] {
+    auto l = listener.lock();
+    if (!l) return;
+    if (r == "not-ready") {
+      l->OnVantorAdsShowFailure(placementId, VantorAdsShowError::NotReady, "nothing loaded for this placement");
+    } else if (r == "show-fail") {
+      l->OnVantorAdsShowFailure(placementId, VantorAdsShowError::VideoPlayerError, "test mode: show failed");
+    } else {
+      l->OnVantorAdsShowStart(placementId);
+      l->OnVantorAdsShowComplete(placementId, r == "skip" ? VantorAdsShowCompletionState::Skipped
+                                                          : VantorAdsShowCompletionState::Completed);
+    }
+  });
+}
+
+void TestVantorAdsSdk::bannerSetPosition(VantorBannerPosition position) {
+  callLog().add("vantor", "banner-position", {positionName(position)});
+  bannerPosition_ = position;
+}
+
+void TestVantorAdsSdk::bannerLoad(const std::string& placementId, VantorBannerLoadOptions options) {
+  callLog().add("vantor", "banner-load", {placementId});
+  const std::string r = initialized_ ? resultFor("banner") : "fail";
+  if (r == "silent") return;
+  deferred_.post([this, r, options = std::move(options)] {
+    if (r == "complete") {
+      bannerLoaded_ = true;
+      if (options.loadCallback) options.loadCallback();
+    } else if (options.errorCallback) {
+      options.errorCallback(initialized_ ? "test mode: no fill" : "not initialised");
+    }
+  });
+}
+
+void TestVantorAdsSdk::bannerShow(const std::string& placementId, VantorBannerOptions options) {
+  callLog().add("vantor", "banner-show", {placementId});
+  if (!bannerLoaded_) return;
+  bannerVisible_ = true;
+  deferred_.post([options = std::move(options)] {
+    if (options.showCallback) options.showCallback();
+  });
+}
+
+void TestVantorAdsSdk::bannerHide(bool destroy) {
+  callLog().add("vantor", "banner-hide", {destroy ? "destroy" : "keep"});
+  bannerVisible_ = false;
+  if (destroy) bannerLoaded_ = false;
+}
+
+}  // namespace qv
