@@ -11,11 +11,13 @@
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
 #include "content/content.h"
+#include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
+#include "platform/widget_system.h"
 
 namespace qv {
 namespace {
@@ -122,6 +124,7 @@ int ScenarioRunner::setUp() {
   auto clock = std::make_unique<FakeClock>(clockBase_);
   clock_ = clock.get();
   e.set<Clock>(std::move(clock));
+  e.set<Analytics>(std::make_unique<RecordingAnalytics>());
   // TODO(screen): report options_.screenWidth x options_.screenHeight through the
   // screen service once cameras and rendering are on main.
   // TODO(ads): hand options_.adServer to the ad mediation engine once it is on main.
@@ -237,9 +240,9 @@ void ScenarioRunner::guiClick(Vec2) {
   notAvailable("gui-click", "the immediate GUI");
 }
 
-void ScenarioRunner::uiClick(std::string_view) {
-  // TODO(widgets): click the widget button by name; fail() when there is none.
-  notAvailable("ui-click", "the widget toolkit");
+void ScenarioRunner::uiClick(std::string_view name) {
+  if (!engine_->get<WidgetSystem>().clickButton(name))
+    fail("no clickable widget button on an active object named '" + std::string(name) + "'");
 }
 
 void ScenarioRunner::setClock(DateTime when) {
