@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
+#include "app/scenario_script.h"
 #include "content/main_menu_scene.h"
 #include "support/harness.h"
 
@@ -61,6 +62,15 @@ TEST_F(MenuScenarioTest, TheBonusOkButtonBanksTheOfferOnceAndTheDumpListsTheGame
       << err.str();
   ASSERT_EQ(dumps().size(), 1u);
   EXPECT_EQ(dumps()[0]["settings"]["TotalCoins"], coins);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuScenarioFileTest, TheMenuLoopScriptIsValid) {
+  auto p = qv::loadScenarioScript(std::filesystem::path(QV_SOURCE_DIR) / "tests/scenarios/menus.qvs");
+  EXPECT_TRUE(p.ok()) << (p.errors.empty() ? "" : p.errors[0]);
 }
 
 }  // namespace
