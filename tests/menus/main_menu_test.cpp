@@ -8,27 +8,41 @@
 #include "menu_scene_fixture.h"
 #include "menus/level_selection.h"
 #include "platform/analytics.h"
+#include "platform/audio_source.h"
 #include "platform/scroll_bar.h"
 #include "shell/orvelta_engine.h"
 
 namespace {
 
-using Menu = qvtest::MenuSceneTest;
+class Menu : public qvtest::MenuSceneTest {
+ public:
+  // Whether an effect sound is playing on the sound controller's sources.
+  bool clicking() {
+    for (auto* src : object("SoundController").getComponents<qv::AudioSource>())
+      if (src->isPlaying()) return true;
+    return false;
+  }
+};
 using qv::HostCall;
 
 TEST_F(Menu, OnlyTheButtonUnderTheReleaseActs) {
   start(0);
   // Press on "Play", release over nothing: the look clears, the menu stays.
   down("Play");
+  EXPECT_TRUE(clicking());
   EXPECT_EQ(look("Play"), "menuButtonPressed");
   upAt(kEmpty);
   EXPECT_EQ(look("Play"), "menuButton");
   EXPECT_TRUE(active("MainMenuPanel"));
   EXPECT_FALSE(active("CarSelectionPanel"));
 
-  // Press on nothing, release over "share": the share goes out.
+  // Press on nothing, release over "share": the share goes out, and no click
+  // was played for the press that hit nothing.
+  settle();
   downAt(kEmpty);
+  EXPECT_FALSE(clicking());
   up("share");
+  EXPECT_FALSE(clicking());
   ASSERT_EQ(host->calls().size(), 1u);
   EXPECT_EQ(host->calls()[0].method, "ShareOption");
 
