@@ -13,6 +13,7 @@
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
 #include "content/content.h"
+#include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/desktop_host_activity.h"
 #include "platform/device_info.h"
@@ -142,6 +143,7 @@ int ScenarioRunner::setUp() {
   e.get<DeviceInfo>();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);
+  e.set<Analytics>(std::make_unique<RecordingAnalytics>());
   // TODO(ads): hand options_.adServer to the ad mediation engine once it is on main.
   if (options_.adServer) notAvailable("--ad-server", "the ad mediation engine");
   if (hooks_.configure) hooks_.configure(e);

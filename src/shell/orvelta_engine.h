@@ -13,7 +13,8 @@
 class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  public:
   static inline qv::GuiSkinPtr ads_skin;
-  static inline std::string AppID;
+  // Known before any frame: the menu's share text needs it even when a run starts there.
+  static inline std::string AppID = "7654";
   static inline bool is_active_menu = false;
   static inline bool is_show_prompt = false;
 
@@ -51,7 +52,7 @@ class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  private:
   static inline qv::ProcessReset reset_{[] {
     ads_skin.reset();
-    AppID.clear();
+    AppID = "7654";
     is_active_menu = false;
     is_show_prompt = false;
   }};

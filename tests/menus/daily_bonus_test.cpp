@@ -94,20 +94,19 @@ TEST(DailyBonusTest, OkBanksTheShownAmountOnceAndTheNextVisitThatDayOffersNothin
   qvtest::Harness h(42);
   h.settings().setInt("TotalCoins", 1000);
   h.clock().set(at("2026-12-23T09:00:00+00:00"));
-  {
-    Visit v(h);
-    ASSERT_TRUE(v.offered());
-    const int bonus = v.controller->bonusCoin;
-    v.controller->Clicked_Bonus_Button_Ok();
-    EXPECT_FALSE(v.offered());
-    EXPECT_EQ(h.settings().getInt("TotalCoins"), 1000 + bonus);
-  }
+  Visit v(h);
+  ASSERT_TRUE(v.offered());
+  const int bonus = v.controller->bonusCoin;
+  v.controller->Clicked_Bonus_Button_Ok();
+  EXPECT_FALSE(v.offered());
+  EXPECT_EQ(h.settings().getInt("TotalCoins"), 1000 + bonus);
+
+  // Back from a run the same evening: the builder runs again and points v at the new panel.
   h.clock().set(at("2026-12-23T18:00:00+00:00"));
   h.engine().loadScene("MainMenu");
   h.step(2);
-  auto* again = qv::engine().findObjectOfType<Daily_Bonus_Controller>();
-  ASSERT_NE(again, nullptr);
-  EXPECT_FALSE(again->dailyBonus->activeSelf());
+  EXPECT_FALSE(v.offered());
+  EXPECT_EQ(h.settings().getInt("TotalCoins"), 1000 + bonus);
 }
 
 TEST(DailyBonusTest, AMissingOrDamagedVisitIsAFirstLaunch) {

@@ -19,7 +19,7 @@
 namespace qvtest {
 
 class MenuSceneTest : public ::testing::Test {
- protected:
+ public:
   // Bottom left of the screen: no button there on any panel.
   static constexpr qv::Vec2 kEmpty{12, 12};
 

@@ -5,6 +5,7 @@
 #include "menu_scene_fixture.h"
 #include "menus/buy_pop_up.h"
 #include "menus/car_selection.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -150,6 +151,39 @@ TEST_F(Shop, ReenteringAfterARunShowsTheSelectedVehicle) {
   EXPECT_EQ(text("headingText"), "MODEL : Racer-X");
   EXPECT_TRUE(active("play"));
   EXPECT_FALSE(active("buycar"));
+}
+
+}  // namespace
+
+namespace {
+
+// One launch of the game on a settings database in `dir`.
+struct Launch : qvtest::MenuSceneTest {
+  explicit Launch(const std::filesystem::path& dir) { h.engine().set<qv::SettingsStore>(qv::openSqliteSettings(dir)); }
+  void TestBody() override {}
+};
+
+TEST(PurchasePersistenceTest, ABoughtVehicleStaysBoughtAfterARestartWhileTheSelectionStartsAtZero) {
+  qvtest::TempDir dir;
+  {
+    Launch first(dir.path());
+    first.start(1000);
+    first.click("Play");
+    first.click("next");
+    first.click("buycar");
+    first.click("YES");
+    ASSERT_EQ(first.stored("iscar1Purchased"), 1);
+  }
+  Launch second(dir.path());
+  second.start();
+  EXPECT_EQ(carSelection::carIndex, 0);
+  EXPECT_EQ(second.text("coinsTxt"), "0");
+  second.click("Play");
+  second.click("next");
+  EXPECT_TRUE(second.active("play"));
+  EXPECT_FALSE(second.active("buycar"));
+  // The daily bonus remembers the first launch too: no second first-launch offer.
+  EXPECT_FALSE(second.active("DailyBonusPanel"));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The analytics service: events kept for the dump, and on the desktop one JSON
+// object a line in the data folder, with a broken file costing only a warning.
+#include "platform/analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/inspect.h"
+#include "platform/log.h"
+#include "support/harness.h"
+
+namespace {
+
+std::vector<nlohmann::json> lines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+TEST(AnalyticsTest, TheDumpListsEveryEventWithItsParametersInOrder) {
+  qv::RecordingAnalytics a;
+  a.gameStart();
+  a.customEvent("Level Win", {{"level", 2}, {"coin", 37}, {"time_elapsed", 1.5f}});
+  const auto& read = qv::Inspect::lists().at("analytics");
+  const auto records = read();
+  ASSERT_EQ(records.size(), 2u);
+  const auto& win = std::get<qv::InspectValue::Record>(records[1].value());
+  EXPECT_EQ(std::get<std::string>(win[0].value.value()), "Level Win");
+  const auto& params = std::get<qv::InspectValue::Record>(win[1].value.value());
+  ASSERT_EQ(params.size(), 3u);
+  EXPECT_EQ(params[0].name, "level");
+  EXPECT_EQ(params[2].name, "time_elapsed");
+  EXPECT_EQ(std::get<float>(params[2].value.value()), 1.5f);
+}
+
+TEST(AnalyticsTest, TheDesktopAppendsOneJsonLinePerEvent) {
+  qvtest::TempDir dir;
+  {
+    qv::JsonlAnalytics a(dir.path());
+    a.gameStart();
+    a.customEvent("Scene Change", {{"Scene Name", std::string("Main\"Menu\n")}, {"time_elapsed", 0.0f}});
+  }
+  {
+    qv::JsonlAnalytics again(dir.path());  // a later launch adds to the file
+    again.customEvent("Vantor Ads Callback", {{"AdUnitID_ANDROID", std::string("unit 1 Loaded")}});
+  }
+  const auto got = lines(dir.path() / qv::JsonlAnalytics::kFileName);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0]["name"], qv::Analytics::kGameStart);
+  EXPECT_EQ(got[1]["params"]["Scene Name"], "Main\"Menu\n");
+  EXPECT_EQ(got[1]["params"]["time_elapsed"], 0.0);
+  EXPECT_EQ(got[2]["params"]["AdUnitID_ANDROID"], "unit 1 Loaded");
+  EXPECT_TRUE(got[2]["time_ms"].is_number_integer());
+}
+
+TEST(AnalyticsTest, AnUnwritableFolderKeepsTheEventsInMemoryWithAWarning) {
+  qvtest::TempDir dir;
+  std::ofstream(dir.path() / "blocked") << "a file where the folder should be";
+  std::vector<std::string> warnings;
+  auto old = qv::setLogSink([&](qv::LogLevel l, std::string_view m) {
+    if (l == qv::LogLevel::Warning) warnings.emplace_back(m);
+  });
+  qv::JsonlAnalytics a(dir.path() / "blocked");
+  a.gameStart();
+  a.customEvent("Scene Change", {});
+  qv::setLogSink(old);
+  EXPECT_EQ(a.events().size(), 2u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos);
+}
+
+}  // namespace
