@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/player_services.h"
 #include "platform/screen.h"
+#include "shell/ad_co_video_ad_calling.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ void AdEngine::start() {
   FetchIntertetialDetail();
   FetchVideoAddDetail();
 }
+
+// While the engine runs, the reward-video offer is worth showing.
+void AdEngine::update() { AdCoVideoAdCalling::is_reward_btn = true; }
 
 void AdEngine::onDestroy() {
   if (interstitialAd) {

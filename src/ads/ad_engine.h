@@ -89,6 +89,7 @@ class AdEngine : public qv::Behaviour<AdEngine> {
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
 
   // ---- configuration (ad_engine.cpp)

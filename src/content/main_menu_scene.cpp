@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/reward_offer.h"
 #include "core/sound_controller.h"
 #include "core/total_coins.h"
 #include "core/vantor_analytics.h"
@@ -381,6 +382,8 @@ void buildMainMenuScene(qv::Engine& e) {
   okLabel.depth = 12;
   bonus.dailyBonus = qv::Ref<qv::GameObject>(&bonusPanel);
   bonus.labelBonus = qv::Ref<qv::Label>(&bonusLabel);
+
+  content::addRewardOffer(e);
 
   // Only the main menu shows at first.
   for (auto* hidden :

@@ -3,6 +3,7 @@
 // and apology prompts, the analytics front and the logo splash.
 #include <string>
 
+#include "ads/ad_engine.h"
 #include "content/content_kit.h"
 #include "content/pixel_font.h"
 #include "content/scenes.h"
@@ -12,6 +13,7 @@
 #include "platform/texture_library.h"
 #include "platform/widgets.h"
 #include "shell/ad_loading.h"
+#include "shell/ads_manager.h"
 #include "shell/loading_ad.h"
 #include "shell/orvelta_engine.h"
 #include "shell/spalsh_screen.h"
@@ -20,6 +22,10 @@ namespace content {
 namespace {
 
 using qv::Color;
+
+// The game identifiers Vantor Ads gave this app; settings of the build.
+constexpr const char* kVantorGameIdAndroid = "4471902";
+constexpr const char* kVantorGameIdIos = "4471903";
 
 // The exit prompt's pictures. The prompt shows nothing but textures, so the
 // captions are painted into them.
@@ -122,6 +128,16 @@ void buildStartupScene(qv::Engine& e) {
   button(e, "privacyAcceptBtn", prompt, {200, 230, 160, 50}, "Accept", 21).bind(shell, "privacy_ok");
 
   object(e, "Vantor_Analytics").addComponent<Vantor_Analytics>();
+
+  // The ad mediation engine and the Vantor Ads wrapper serve every later scene.
+  qv::GameObject& adEngine = object(e, "AdEngine");
+  adEngine.addComponent<AdEngine>();
+  e.dontDestroyOnLoad(adEngine);
+  qv::GameObject& vantor = object(e, "AdsManager");
+  auto& wrapper = vantor.addComponent<VantorAds::AdsManager>();
+  wrapper._androidGameId = kVantorGameIdAndroid;
+  wrapper._iOsGameId = kVantorGameIdIos;
+  e.dontDestroyOnLoad(vantor);
 
   // Ad waiting and apology prompts; they survive scene loads with their owner.
   qv::GameObject& adPrompts = object(e, "AdLoading");

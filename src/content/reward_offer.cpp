@@ -1,0 +1,77 @@
+#include "content/reward_offer.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/widgets.h"
+#include "shell/ad_co_video_ad_calling.h"
+
+namespace content {
+namespace {
+
+qv::GameObject& child(qv::Engine& e, const char* name, qv::GameObject* parent) {
+  qv::GameObject& o = e.createObject(name);
+  if (parent) o.transform().setParent(&parent->transform());
+  return o;
+}
+
+qv::Sprite& sprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int depth) {
+  auto& s = o.addComponent<qv::Sprite>();
+  s.rect = rect;
+  s.color = color;
+  s.depth = depth;
+  return s;
+}
+
+qv::Label& label(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, const char* text, int size,
+                 int depth) {
+  auto& l = child(e, name, &parent).addComponent<qv::Label>();
+  l.rect = rect;
+  l.text = text;
+  l.fontSize = size;
+  l.depth = depth;
+  return l;
+}
+
+}  // namespace
+
+void addRewardOffer(qv::Engine& e) {
+  qv::GameObject& holder = child(e, "AdCoVideoAdCalling", nullptr);
+  auto& offer = holder.addComponent<AdCoVideoAdCalling>();
+
+  // The offer button, top right: a video for coins.
+  qv::GameObject& button = child(e, "AdCoButton", nullptr);
+  auto& face = sprite(button, {-12, 12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
+  face.anchor = face.pivot = {1, 0};
+  label(e, "AdCoButtonLabel", button, {0, 0, 150, 44}, "Free video", 18, 6);
+  button.addComponent<qv::Button>().bind(offer, "onVideoAddCalling");
+
+  qv::GameObject& coins = child(e, "homeCoinsLbl", nullptr);
+  auto& coinsLabel = coins.addComponent<qv::Label>();
+  coinsLabel.rect = {-12, 60, 150, 24};
+  coinsLabel.anchor = coinsLabel.pivot = {1, 0};
+  coinsLabel.fontSize = 16;
+  coinsLabel.depth = 5;
+  coinsLabel.text = std::to_string(qv::service<qv::SettingsStore>().getInt("Total_money"));
+
+  // The congratulation prompt; its texts are replaced in the stored language.
+  qv::GameObject& prompt = child(e, "VideoAddCongoPrompt", nullptr);
+  auto& shade = sprite(prompt, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
+  shade.anchor = shade.pivot = {0.5f, 0.5f};
+  qv::GameObject& bg = child(e, "videoBg", &prompt);
+  sprite(bg, {10, 10, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
+  label(e, "lbl", bg, {0, 15, 360, 40}, "Rewards!", 30, 42);
+  label(e, "lbl_2", bg, {0, 65, 360, 30}, "You have received", 20, 42);
+  label(e, "videoAmount", bg, {0, 100, 360, 40}, "0", 32, 42);
+  qv::GameObject& ok = child(e, "okBtn", &bg);
+  sprite(ok, {120, 160, 120, 44}, {0.2f, 0.7f, 0.3f, 1}, 42);
+  label(e, "Label", ok, {0, 0, 120, 44}, "Claim", 20, 43);
+  ok.addComponent<qv::Button>().bind(offer, "videoOkyBtn");
+
+  offer.AdCoButton = &button;
+  offer.VideoAddCongoPrompt = &prompt;
+  offer.homeCoinsLbl = &coins;
+}
+
+}  // namespace content
