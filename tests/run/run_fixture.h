@@ -58,14 +58,14 @@ class RunTest : public ::testing::Test {
   void steps(int n = 1) { h.step(n, qv::Time::kFixedDelta); }
   void frames(int n = 1) { h.step(n); }
 
-  // The main camera with the chase camera on it, looking down the road.
-  static qv::GameObject& mainCamera(qv::Engine& e) {
+  // The main camera looking down the road, with the chase camera on it when `chase`.
+  static qv::GameObject& mainCamera(qv::Engine& e, bool chase = true) {
     qv::GameObject& o = e.createObject("Main Camera");
     o.setTag("MainCamera");
     o.transform().setPosition({0, 12, -32});
     qv::Camera& cam = o.addComponent<qv::Camera>();
     cam.farClipPlane = 3000;
-    o.addComponent<carCamera>().thisTransform = &o.transform();
+    if (chase) o.addComponent<carCamera>().thisTransform = &o.transform();
     return o;
   }
 
