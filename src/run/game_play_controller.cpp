@@ -126,7 +126,7 @@ void GamePlayController::generateSideTress() {
 void GamePlayController::onGameEnd(qv::Object*, const void*) {
   cancelInvoke();
   auto* menu = gameEndMenu.get();
-  if (menu && !menu->activeSelf()) {
+  if (!menu || !menu->activeSelf()) {  // a scene without an end menu still submits the score
     auto& settings = qv::service<qv::SettingsStore>();
     if (settings.hasKey("TotaldistanceTravelled") && distanceTravelled > settings.getInt("TotaldistanceTravelled", 0))
       ScoreSubmitOnGooglePlay(distanceTravelled, "Best Score");
