@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/host_activity.h"
+#include "platform/engine_probe.h"
+#include "platform/java_bridge.h"
 #include "platform/text_mesh.h"
 #include "platform/tween_system.h"
 #include "run/coin_control.h"
@@ -100,6 +103,18 @@ TEST_F(RunEndTest, TheCrashReachesEverySubscriberInOrder) {
   steps(300);
   EXPECT_EQ(GamePlayController::distanceTravelled, metres);
   EXPECT_TRUE(road->justOnce) << "disarmed for the rest of the scene";
+}
+
+TEST_F(RunEndTest, ALeaderboardThatCannotBeReachedDoesNotStopTheEnd) {
+  qv::service<qv::JavaBridge>().unregisterClass(HostActivity::kClassName);
+  LogCapture log;
+  while (!GamePlayController::isGameEnded && engine().frame() < 200) steps();
+  ASSERT_TRUE(GamePlayController::isGameEnded);
+  EXPECT_EQ(notes.size(), 3u) << "every subscriber heard the end";
+  EXPECT_TRUE(menu->activeSelf());
+  EXPECT_FALSE(controller->enabled());
+  EXPECT_EQ(engine().get<qv::TweenSystem>().count(*camera), 1u) << "the crash went on to the camera shake";
+  EXPECT_TRUE(log.contains("submitScoreOnGBoard")) << "the failure is logged";
 }
 
 TEST_F(RunEndTest, PlayAgainStartsAFreshRunWithTheCountersReset) {
