@@ -20,6 +20,7 @@ class ControlsTest : public RunTest {
  protected:
   void SetUp() override {
     load([this](qv::Engine& e) {
+      buttons.clear();  // a reload builds them afresh
       sound(e);
       qv::GameObject& camObj = e.createObject("UICamera");
       camObj.transform().setPosition({0, 1000, 0});
