@@ -30,10 +30,10 @@ void expectSameRotation(qv::Quat a, qv::Quat b) {
 
 class VehicleTest : public RunTest {
  protected:
-  void drive(const VehicleSpec& spec = {}) {
-    load([this, spec](qv::Engine& e) {
+  void drive(const VehicleSetup& setup = {}) {
+    load([this, setup](qv::Engine& e) {
       mainCamera(e);
-      car = &vehicle(e, spec).getComponent<playerCarControl>()->gameObject();
+      car = &vehicle(e, setup).getComponent<playerCarControl>()->gameObject();
     });
   }
   playerCarControl& control() { return *car->getComponent<playerCarControl>(); }

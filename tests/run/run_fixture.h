@@ -28,7 +28,7 @@
 
 namespace qvtest {
 
-struct VehicleSpec {
+struct VehicleSetup {
   float carSpeed = 100;
   float turnSpeed = 1;
   float tilt = 2;
@@ -69,9 +69,9 @@ class RunTest : public ::testing::Test {
     return o;
   }
 
-  // A player vehicle with a body, a solid box, a visible body part, two wheels and
+  // A player vehicle with a body, a solid box, a visible body part, a wheel and
   // an "Effect" child. Made as a template when `asTemplate`, else as a scene object.
-  static qv::GameObject& vehicle(qv::Engine& e, const VehicleSpec& s = {}, bool asTemplate = false) {
+  static qv::GameObject& vehicle(qv::Engine& e, const VehicleSetup& s = {}, bool asTemplate = false) {
     qv::GameObject& o = asTemplate ? e.createTemplate("Car") : e.createObject("Car");
     o.setTag("Player");
     o.transform().setPosition(s.position);
