@@ -50,8 +50,11 @@ void coinControl::update() {
     qv::Vec3 d = target - pos;
     float maxStep = 2.0f * playerCarControl::isDoubleSpeed;
     float len = d.length();
-    transform().setPosition(len <= maxStep || len == 0 ? target : pos + d / len * maxStep);
-    if (transform().position().z < playerCarControl::thisPosition.z) {
+    // The step ends exactly on the vehicle once it is within reach, and a vehicle slower
+    // than the coin is caught that way every frame, never passed: reaching it is arrival.
+    const bool reached = len <= maxStep;
+    transform().setPosition(reached ? target : pos + d / len * maxStep);
+    if (reached || transform().position().z < target.z) {
       moveToPlayer = false;
       if (NitrousIndicator::NitrousCount < 100) NitrousIndicator::NitrousCount += 1;
       NitrousIndicator::Static.call(&NitrousIndicator::UpdateNitrousDisplay);

@@ -8,6 +8,8 @@
 #include "menus/car_selection.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/java_bridge.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings.h"
 #include "run/car_camera.h"
@@ -126,7 +128,7 @@ void GamePlayController::generateSideTress() {
 void GamePlayController::onGameEnd(qv::Object*, const void*) {
   cancelInvoke();
   auto* menu = gameEndMenu.get();
-  if (menu && !menu->activeSelf()) {
+  if (!menu || !menu->activeSelf()) {  // a scene without an end menu still submits the score
     auto& settings = qv::service<qv::SettingsStore>();
     if (settings.hasKey("TotaldistanceTravelled") && distanceTravelled > settings.getInt("TotaldistanceTravelled", 0))
       ScoreSubmitOnGooglePlay(distanceTravelled, "Best Score");
@@ -137,5 +139,11 @@ void GamePlayController::onGameEnd(qv::Object*, const void*) {
 }
 
 void GamePlayController::ScoreSubmitOnGooglePlay(int total_score1, const std::string& leaderboardname) {
-  HostActivity::submitScoreOnGBoard(total_score1, leaderboardname);
+  // The submission runs inside the crash event: a host that cannot be reached must not
+  // keep the end menu, the other subscribers and the rest of the crash from happening.
+  try {
+    HostActivity::submitScoreOnGBoard(total_score1, leaderboardname);
+  } catch (const qv::JavaError& e) {
+    qv::logWarning(std::string("submitScoreOnGBoard failed: ") + e.what());
+  }
 }

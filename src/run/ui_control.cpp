@@ -19,11 +19,11 @@ void UIControl::show(const qv::Ref<qv::Renderer>& r, const std::vector<std::stri
     if (i < tex.size()) rend->material().setMainTexture(tex[i]);
 }
 
-std::string UIControl::rayHit(float x, float y) const {
+std::string UIControl::rayHit(float x, float y) {
+  hit = {};
   auto* cam = UICamera.get();
   if (!cam) return {};
   qv::Ray ray = cam->screenPointToRay(qv::Vec2{x, y});
-  qv::RaycastHit hit;
   if (!qv::engine().get<qv::PhysicsWorld>().raycast(ray.origin, ray.direction, 500.0f, hit)) return {};
   return hit.collider ? hit.collider->gameObject().name() : std::string{};
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-
 #include "platform/camera.h"
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/physics_world.h"
 #include "platform/process_state.h"
 #include "platform/ref.h"
 #include "platform/renderer.h"
@@ -32,6 +32,7 @@ class UIControl : public qv::Behaviour<UIControl> {
   std::vector<std::string> brakeButtonTex;
   qv::Ref<qv::Renderer> nitrousButtonRenderer;
   std::vector<std::string> nitrousButton;
+  qv::RaycastHit hit;  // the last ray test's result
 
   void downState(float x, float y, float z);
   void upState(float x, float y, float z);
@@ -43,7 +44,7 @@ class UIControl : public qv::Behaviour<UIControl> {
 
  private:
   // Name of the object whose collider the ray from the UI camera hits, or empty.
-  std::string rayHit(float x, float y) const;
+  std::string rayHit(float x, float y);
   static void show(const qv::Ref<qv::Renderer>& r, const std::vector<std::string>& tex, std::size_t i);
   static inline qv::ProcessReset reset_{[] { isBrakesOn = false; }};
 };

@@ -404,6 +404,18 @@ TEST_F(ControllerTest, AnAlreadyOpenEndMenuSkipsScoreAndAd) {
   EXPECT_FALSE(gpc->enabled());
 }
 
+TEST_F(ControllerTest, WithoutAnEndMenuTheScoreIsStillSubmitted) {
+  h.settings().setInt("TotaldistanceTravelled", 10);
+  run();
+  steps();
+  gpc->gameEndMenu = {};
+  GamePlayController::isGameEnded = true;
+  GamePlayController::distanceTravelled = 11;
+  playerCarControl::gameEnded.raise(nullptr, nullptr);
+  EXPECT_EQ(submissions().size(), 1u);
+  EXPECT_FALSE(gpc->enabled());
+}
+
 TEST_F(ControllerTest, ARunClearsTheEndFlagAndTheMagnet) {
   GamePlayController::isGameEnded = true;
   coinControl::isONMagetPower = true;

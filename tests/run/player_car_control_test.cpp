@@ -30,10 +30,10 @@ void expectSameRotation(qv::Quat a, qv::Quat b) {
 
 class VehicleTest : public RunTest {
  protected:
-  void drive(const VehicleSpec& spec = {}) {
-    load([this, spec](qv::Engine& e) {
+  void drive(const VehicleSetup& setup = {}) {
+    load([this, setup](qv::Engine& e) {
       mainCamera(e);
-      car = &vehicle(e, spec).getComponent<playerCarControl>()->gameObject();
+      car = &vehicle(e, setup).getComponent<playerCarControl>()->gameObject();
     });
   }
   playerCarControl& control() { return *car->getComponent<playerCarControl>(); }
@@ -225,6 +225,58 @@ INSTANTIATE_TEST_SUITE_P(Table, Pickups,
                                            PickupCase{"InstantNitrous", "InstantNitrousCan", false, true},
                                            PickupCase{"BothWordsActAsMagnet", "InstantNitrousMagnet", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleTest, KeysDriveTheVehicleThroughTheControlsAndTheGauge) {
+  NitrousIndicator* meter = nullptr;
+  load([&](qv::Engine& e) {
+    mainCamera(e);
+    meter = &gauge(e, 10);
+    e.createObject("UIControl").addComponent<UIControl>();
+    car = &vehicle(e, {.carSpeed = 100, .position = {0, 0, 0}});
+  });
+  steps();
+  NitrousIndicator::NitrousCount = 50;
+  input().keyDown("Up");
+  steps(51);  // the key applies after the first frame's physics step; 1 s of burning
+  EXPECT_FLOAT_EQ(body().velocity().z, 150);
+  EXPECT_NEAR(NitrousIndicator::NitrousCount, 40, 0.25f);
+  EXPECT_TRUE(control().particleParent->activeSelf());
+  input().keyDown("Down");
+  steps(2);
+  EXPECT_FLOAT_EQ(body().velocity().z, 75);
+  input().keyUp("Up");
+  steps(2);
+  EXPECT_FLOAT_EQ(body().velocity().z, 50);
+  EXPECT_FALSE(meter->isNitrousOn);
+  input().keyUp("Down");
+  steps(2);
+  EXPECT_FLOAT_EQ(body().velocity().z, 100);
+  EXPECT_FALSE(control().particleParent->activeSelf());
+}
+
+TEST_F(VehicleTest, AMagnetLetsTheVehicleTouchCoinsBesideItsPath) {
+  std::vector<qv::GameObject*> coins;
+  load([&](qv::Engine& e) {
+    mainCamera(e);
+    gauge(e);
+    car = &vehicle(e, {.carSpeed = 50, .position = {0, 0, 0}});
+    car->getComponent<playerCarControl>()->magnetPowerTime = 2;
+    qv::GameObject& magnet = e.createObject("Magnet");
+    magnet.transform().setPosition({0, 0, 5});
+    magnet.addComponent<qv::BoxCollider>().setIsTrigger(true);
+    for (float z : {20.0f, 40.0f, 200.0f}) {
+      qv::GameObject& c = coinAhead(e, z);
+      c.transform().setPosition({5, 0, z});  // beside the vehicle's path
+      coins.push_back(&c);
+    }
+  });
+  GamePlayController::collectedCoinsCounts = 0;
+  steps(60);  // 60 units driven: both near coins passed while the magnet is on
+  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 2);
+  steps(200);  // the magnet is over long before the far coin
+  EXPECT_FALSE(coinControl::isONMagetPower);
+  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 2);
+}
 
 class CrashTest : public VehicleTest {
  protected:

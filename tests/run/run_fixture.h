@@ -28,7 +28,7 @@
 
 namespace qvtest {
 
-struct VehicleSpec {
+struct VehicleSetup {
   float carSpeed = 100;
   float turnSpeed = 1;
   float tilt = 2;
@@ -58,20 +58,20 @@ class RunTest : public ::testing::Test {
   void steps(int n = 1) { h.step(n, qv::Time::kFixedDelta); }
   void frames(int n = 1) { h.step(n); }
 
-  // The main camera with the chase camera on it, looking down the road.
-  static qv::GameObject& mainCamera(qv::Engine& e) {
+  // The main camera looking down the road, with the chase camera on it when `chase`.
+  static qv::GameObject& mainCamera(qv::Engine& e, bool chase = true) {
     qv::GameObject& o = e.createObject("Main Camera");
     o.setTag("MainCamera");
     o.transform().setPosition({0, 12, -32});
     qv::Camera& cam = o.addComponent<qv::Camera>();
     cam.farClipPlane = 3000;
-    o.addComponent<carCamera>().thisTransform = &o.transform();
+    if (chase) o.addComponent<carCamera>().thisTransform = &o.transform();
     return o;
   }
 
-  // A player vehicle with a body, a solid box, a visible body part, two wheels and
+  // A player vehicle with a body, a solid box, a visible body part, a wheel and
   // an "Effect" child. Made as a template when `asTemplate`, else as a scene object.
-  static qv::GameObject& vehicle(qv::Engine& e, const VehicleSpec& s = {}, bool asTemplate = false) {
+  static qv::GameObject& vehicle(qv::Engine& e, const VehicleSetup& s = {}, bool asTemplate = false) {
     qv::GameObject& o = asTemplate ? e.createTemplate("Car") : e.createObject("Car");
     o.setTag("Player");
     o.transform().setPosition(s.position);

@@ -20,6 +20,7 @@ class ControlsTest : public RunTest {
  protected:
   void SetUp() override {
     load([this](qv::Engine& e) {
+      buttons.clear();  // a reload builds them afresh
       sound(e);
       qv::GameObject& camObj = e.createObject("UICamera");
       camObj.transform().setPosition({0, 1000, 0});
@@ -101,6 +102,21 @@ TEST_F(ControlsTest, BrakeHeldFromPressUntilAnyRelease) {
   releaseOffButtons();
   EXPECT_FALSE(UIControl::isBrakesOn);
   EXPECT_EQ(tex(ui->brakeRenderer), "brakeNormal");
+}
+
+TEST_F(ControlsTest, TheRayReachesFiveHundredUnits) {
+  qv::GameObject* b = buttons.at("BrakeButton");
+  Vec3 p = b->transform().position();
+  for (float depth : {450.0f, 520.0f}) {
+    // Same screen point, farther away (the button sits off the axis: 470 and 540 units).
+    b->transform().setPosition({p.x * depth / 20, 1000 + (p.y - 1000) * depth / 20, depth});
+    b->getComponent<qv::BoxCollider>()->setSize({40, 40, 1});
+    frames();
+    press("BrakeButton");
+    EXPECT_EQ(UIControl::isBrakesOn, depth < 500) << depth;
+    EXPECT_EQ(ui->hit.collider.get() != nullptr, depth < 500);
+    releaseOffButtons();
+  }
 }
 
 struct KeyCase {
