@@ -7,8 +7,9 @@ import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "settings_file")
 APP_ID = 0x51565354
-LAYOUT = ("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
-          " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value) WITHOUT ROWID")
+# Byte for byte the table the store writes (kCreateTable), or the store turns the seed away.
+LAYOUT = ("CREATE TABLE settings(  key TEXT PRIMARY KEY NOT NULL,"
+          "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),  value) WITHOUT ROWID")
 GAME_VALUES = [("TotalCoins", "int", 1840), ("iscar2Purchased", "int", 1),
                ("CurDate3", "string", "-8585228512345678901"), ("tiltPlayTimes", "int", 3),
                ("PrivacyPolicyAccepted", "int", 1), ("language_select", "string", "german"),

@@ -23,16 +23,23 @@ using Values = std::map<std::string, SettingValue>;
 // "QVST" in the header marks the file as ours, so a foreign database in our place is noticed.
 constexpr int kApplicationId = 0x51565354;
 
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
+// The table exactly as it is written into every new file; SQLite keeps this text, and a file
+// whose table reads otherwise was not made by this store.
+constexpr std::string_view kCreateTable =
     "CREATE TABLE settings("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
     "  value"
-    ") WITHOUT ROWID;"
-    "PRAGMA application_id = 1364611924;"
-    "PRAGMA user_version = 1;"  // the layout's version, for a later migration
-    "COMMIT;";
+    ") WITHOUT ROWID";
+
+const std::string& createSchema() {
+  static const std::string sql = "BEGIN IMMEDIATE;" + std::string(kCreateTable) +
+                                 ";"
+                                 "PRAGMA application_id = 1364611924;"
+                                 "PRAGMA user_version = 1;"  // the layout's version, for a later migration
+                                 "COMMIT;";
+  return sql;
+}
 static_assert(kApplicationId == 1364611924);
 
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings ORDER BY key";
@@ -48,16 +55,31 @@ constexpr const char* kStatements[] = {
     kSelectAll,
 };
 
-// Compiling a statement reads the schema only, so a file whose table does not fit is
-// found out before anything is written to it. Returns SQLite's complaint, empty if it fits.
-std::string layoutError(sqlite3* db) {
-  for (const char* sql : kStatements) {
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+// A file of ours holds our one table and nothing else: a changed constraint or an added
+// trigger would read well and then refuse writes for good. Reads the schema only, so the
+// file is judged before anything is written to it. Returns what differs, empty if nothing.
+std::string schemaError(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::string error;
+  int tables = 0;
+  while (error.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+    };
+    const std::string type = text(0), name = text(1);
+    if (type != "table" || name != "settings")
+      error = "an added " + type + " " + name;
+    else if (text(2) != kCreateTable)
+      error = "the settings table is defined otherwise";
+    else
+      ++tables;
   }
-  return {};
+  sqlite3_finalize(stmt);
+  if (error.empty() && tables != 1) error = "no settings table";
+  return error;
 }
 
 // Why a file could not be used; it decides whether the file is moved aside.
@@ -222,7 +244,7 @@ Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
   if (!fresh && appId != std::to_string(kApplicationId))
     return failedWith(db, Fault::Damaged, "foreign tables, not a settings database");
   if (!fresh) {
-    if (std::string error = layoutError(db); !error.empty())
+    if (std::string error = schemaError(db); !error.empty())
       return failedWith(db, Fault::Damaged, "unexpected table layout: " + error);
   }
 
@@ -231,7 +253,7 @@ Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
   if ((rc = queryText(db, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK) return failed(db, rc);
 
   if (fresh) {
-    if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       const std::string detail = sqlite3_errmsg(db);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return failed(db, rc, detail);
@@ -341,7 +363,7 @@ std::string SqliteSettings::prepare() {
 std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     throw std::runtime_error("settings: cannot open an in-memory SQLite database");
   }

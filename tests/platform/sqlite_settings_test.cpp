@@ -319,6 +319,18 @@ void unknownSchemaFormat(const fs::path&, const fs::path& file) {
   writeBytes(file, bytes);
 }
 
+// Our table, changed so that it still reads but turns some writes away: with no string
+// stored yet, the file passes every check, and every daily-bonus date would be refused.
+void narrowedConstraint(const fs::path&, const fs::path& file) {
+  execRaw(file,
+          "DELETE FROM settings WHERE kind = 'string'; PRAGMA writable_schema = ON;"
+          "UPDATE sqlite_schema SET sql = replace(sql, '''string''', '''strong''') WHERE name = 'settings';");
+}
+
+void triggerRefusingWrites(const fs::path&, const fs::path& file) {
+  execRaw(file, "CREATE TRIGGER no_more BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+}
+
 void readOnlyFile(const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
 void readOnlyFolder(const fs::path& dir, const fs::path&) {
@@ -389,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"OurMarkOverAnotherLayout", ourMarkOverAnotherLayout, Outcome::FreshFile},
                       DamageCase{"IndexOutOfStepWithItsTable", indexOutOfStepWithItsTable, Outcome::FreshFile},
                       DamageCase{"UnknownSchemaFormat", unknownSchemaFormat, Outcome::FreshFile},
+                      DamageCase{"NarrowedConstraint", narrowedConstraint, Outcome::FreshFile},
+                      DamageCase{"TriggerRefusingWrites", triggerRefusingWrites, Outcome::FreshFile},
                       DamageCase{"ReadOnlyFile", readOnlyFile, Outcome::FreshFileCarried, true},
                       DamageCase{"ReadOnlyFolder", readOnlyFolder, Outcome::MemoryCarried, true},
                       DamageCase{"ReadOnlyFolderWithoutFile", readOnlyEmptyFolder, Outcome::Memory, true}),
