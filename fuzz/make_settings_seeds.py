@@ -59,11 +59,16 @@ def main():
     database("with_index_and_view", [(LAYOUT,)] + rows + [
              ("CREATE INDEX by_kind ON settings(kind)",),
              ("CREATE VIEW coins AS SELECT value FROM settings WHERE key = 'TotalCoins'",)])
+    # Near misses the store once let through (each is also a case in the settings tests).
+    database("narrowed_constraint", [(LAYOUT.replace("'string'", "'strong'"),)] + rows[:2])
+    database("trigger_refusing_writes", [(LAYOUT,)] + rows + [
+             ("CREATE TRIGGER no_more BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END",)])
     with open(healthy, "rb") as f:
         data = f.read()
     raw("truncated", data[: len(data) // 2])
     raw("header_only", data[:100])
     raw("zero_pages", data[:16] + bytes(len(data) - 16))
+    raw("unknown_schema_format", data[:44] + bytes([0, 0, 0, 9]) + data[48:])
     raw("text", b"TotalCoins=1840\nCurDate3=-8585228512345678901\n")
     raw("empty", b"")
 
