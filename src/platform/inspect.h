@@ -24,21 +24,23 @@ class InspectValue {
   using Record = std::vector<InspectField>;
   using Variant = std::variant<std::monostate, bool, long long, float, double, std::string, List, Record>;
 
+  // Defined below InspectField: a variant holding a list of a type not yet complete
+  // cannot be built here under every standard library and compiler.
   InspectValue() = default;
-  InspectValue(bool v) : v_(v) {}
-  InspectValue(int v) : v_(static_cast<long long>(v)) {}
-  InspectValue(long v) : v_(static_cast<long long>(v)) {}
-  InspectValue(long long v) : v_(v) {}
-  InspectValue(unsigned v) : v_(static_cast<long long>(v)) {}
-  InspectValue(unsigned long v) : v_(static_cast<long long>(v)) {}
-  InspectValue(unsigned long long v) : v_(static_cast<long long>(v)) {}
-  InspectValue(float v) : v_(v) {}
-  InspectValue(double v) : v_(v) {}
-  InspectValue(std::string v) : v_(std::move(v)) {}
-  InspectValue(std::string_view v) : v_(std::string(v)) {}
-  InspectValue(const char* v) : v_(std::string(v)) {}
-  InspectValue(List v) : v_(std::move(v)) {}
-  InspectValue(Record v) : v_(std::move(v)) {}
+  InspectValue(bool v);
+  InspectValue(int v);
+  InspectValue(long v);
+  InspectValue(long long v);
+  InspectValue(unsigned v);
+  InspectValue(unsigned long v);
+  InspectValue(unsigned long long v);
+  InspectValue(float v);
+  InspectValue(double v);
+  InspectValue(std::string v);
+  InspectValue(std::string_view v);
+  InspectValue(const char* v);
+  InspectValue(List v);
+  InspectValue(Record v);
   InspectValue(const std::vector<float>& v);
   InspectValue(const std::vector<std::string>& v);
 
@@ -52,6 +54,21 @@ struct InspectField {
   std::string name;
   InspectValue value;
 };
+
+inline InspectValue::InspectValue(bool v) : v_(v) {}
+inline InspectValue::InspectValue(int v) : v_(static_cast<long long>(v)) {}
+inline InspectValue::InspectValue(long v) : v_(static_cast<long long>(v)) {}
+inline InspectValue::InspectValue(long long v) : v_(v) {}
+inline InspectValue::InspectValue(unsigned v) : v_(static_cast<long long>(v)) {}
+inline InspectValue::InspectValue(unsigned long v) : v_(static_cast<long long>(v)) {}
+inline InspectValue::InspectValue(unsigned long long v) : v_(static_cast<long long>(v)) {}
+inline InspectValue::InspectValue(float v) : v_(v) {}
+inline InspectValue::InspectValue(double v) : v_(v) {}
+inline InspectValue::InspectValue(std::string v) : v_(std::move(v)) {}
+inline InspectValue::InspectValue(std::string_view v) : v_(std::string(v)) {}
+inline InspectValue::InspectValue(const char* v) : v_(std::string(v)) {}
+inline InspectValue::InspectValue(List v) : v_(std::move(v)) {}
+inline InspectValue::InspectValue(Record v) : v_(std::move(v)) {}
 
 // Builds a record: record({{"method", "GET"}, {"url", u}}).
 inline InspectValue record(std::vector<InspectField> fields) { return InspectValue(std::move(fields)); }

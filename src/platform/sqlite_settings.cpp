@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/log.h"
 
@@ -22,19 +23,64 @@ using Values = std::map<std::string, SettingValue>;
 // "QVST" in the header marks the file as ours, so a foreign database in our place is noticed.
 constexpr int kApplicationId = 0x51565354;
 
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
+// The table exactly as it is written into every new file; SQLite keeps this text, and a file
+// whose table reads otherwise was not made by this store.
+constexpr std::string_view kCreateTable =
     "CREATE TABLE settings("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
     "  value"
-    ") WITHOUT ROWID;"
-    "PRAGMA application_id = 1364611924;"
-    "PRAGMA user_version = 1;"  // the layout's version, for a later migration
-    "COMMIT;";
+    ") WITHOUT ROWID";
+
+const std::string& createSchema() {
+  static const std::string sql = "BEGIN IMMEDIATE;" + std::string(kCreateTable) +
+                                 ";"
+                                 "PRAGMA application_id = 1364611924;"
+                                 "PRAGMA user_version = 1;"  // the layout's version, for a later migration
+                                 "COMMIT;";
+  return sql;
+}
 static_assert(kApplicationId == 1364611924);
 
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings ORDER BY key";
+
+// The store's statements, in the order of its cached statement slots.
+constexpr const char* kStatements[] = {
+    "SELECT kind, value FROM settings WHERE key = ?1",
+    "SELECT 1 FROM settings WHERE key = ?1",
+    "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    "DELETE FROM settings WHERE key = ?1",
+    "DELETE FROM settings",
+    kSelectAll,
+};
+
+// A file of ours holds our one table and nothing else: a changed constraint or an added
+// trigger would read well and then refuse writes for good. Reads the schema only, so the
+// file is judged before anything is written to it. Returns what differs, empty if nothing.
+std::string schemaError(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::string error;
+  int tables = 0;
+  while (error.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+    };
+    const std::string type = text(0), name = text(1);
+    if (type != "table" || name != "settings")
+      error = "an added " + type + " " + name;
+    else if (text(2) != kCreateTable)
+      error = "the settings table is defined otherwise";
+    else
+      ++tables;
+  }
+  sqlite3_finalize(stmt);
+  if (error.empty() && tables != 1) error = "no settings table";
+  return error;
+}
 
 // Why a file could not be used; it decides whether the file is moved aside.
 enum class Fault {
@@ -165,6 +211,14 @@ Probe failedWith(sqlite3* db, Fault fault, std::string detail) {
   return Probe{nullptr, fault, std::move(detail)};
 }
 
+// For our own fixed queries that only read the file, a plain error can only come from its
+// contents (a schema format, collation or layout this SQLite cannot read): that file will
+// not get better by waiting, and keeping it would run every later session in memory.
+Probe failedReading(sqlite3* db, int rc) {
+  if ((rc & 0xff) != SQLITE_ERROR) return failed(db, rc);
+  return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
+}
+
 // Opens the file read-write and proves it is a healthy settings database of ours,
 // creating the schema in a new or empty file.
 Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
@@ -177,22 +231,29 @@ Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
 
   // Only reads until the file is known to be ours: a foreign file is moved aside byte for byte.
   std::string text;
-  if ((rc = queryText(db, "PRAGMA quick_check(1)", &text)) != SQLITE_OK) return failed(db, rc);
+  // The full check, not the quick one: an index out of step with its table passes the quick
+  // check, reads well, and then fails the first write that touches it. On a file of a few
+  // dozen values the difference in cost is nothing.
+  if ((rc = queryText(db, "PRAGMA integrity_check(1)", &text)) != SQLITE_OK) return failedReading(db, rc);
   if (text != "ok") return failedWith(db, Fault::Damaged, "integrity check: " + text);
 
   std::string appId, objects;
-  if ((rc = queryText(db, "PRAGMA application_id", &appId)) != SQLITE_OK) return failed(db, rc);
-  if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) return failed(db, rc);
+  if ((rc = queryText(db, "PRAGMA application_id", &appId)) != SQLITE_OK) return failedReading(db, rc);
+  if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) return failedReading(db, rc);
   const bool fresh = appId == "0" && objects == "0";
   if (!fresh && appId != std::to_string(kApplicationId))
     return failedWith(db, Fault::Damaged, "foreign tables, not a settings database");
+  if (!fresh) {
+    if (std::string error = schemaError(db); !error.empty())
+      return failedWith(db, Fault::Damaged, "unexpected table layout: " + error);
+  }
 
   if ((rc = queryText(db, "PRAGMA journal_mode = WAL", &text)) != SQLITE_OK) return failed(db, rc);
   if (text != "wal") return failedWith(db, Fault::ReadOnly, "no write-ahead log can be kept beside it");
   if ((rc = queryText(db, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK) return failed(db, rc);
 
   if (fresh) {
-    if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       const std::string detail = sqlite3_errmsg(db);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return failed(db, rc, detail);
@@ -226,7 +287,7 @@ std::optional<Values> readValuesOnly(const fs::path& file) {
     Values values;
     if (rc == SQLITE_OK) rc = queryText(db, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK && appId == std::to_string(kApplicationId)) {
-      rc = queryText(db, "PRAGMA quick_check(1)", &check);
+      rc = queryText(db, "PRAGMA integrity_check(1)", &check);
       sqlite3_stmt* stmt = nullptr;
       if (rc == SQLITE_OK && check == "ok" && sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) == SQLITE_OK &&
           readRows(stmt, &values) == SQLITE_OK) {
@@ -290,18 +351,10 @@ SqliteSettings::~SqliteSettings() {
 }
 
 std::string SqliteSettings::prepare() {
-  const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&get_, "SELECT kind, value FROM settings WHERE key = ?1"},
-      {&has_, "SELECT 1 FROM settings WHERE key = ?1"},
-      {&put_,
-       "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-      {&erase_, "DELETE FROM settings WHERE key = ?1"},
-      {&clear_, "DELETE FROM settings"},
-      {&list_, kSelectAll},
-  };
-  for (auto [slot, sql] : statements) {
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK)
+  sqlite3_stmt** const slots[] = {&get_, &has_, &put_, &erase_, &clear_, &list_};
+  static_assert(std::extent_v<decltype(slots)> == std::extent_v<decltype(kStatements)>);
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, slots[i], nullptr) != SQLITE_OK)
       return sqlite3_errmsg(db_);
   }
   return {};
@@ -310,7 +363,7 @@ std::string SqliteSettings::prepare() {
 std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     throw std::runtime_error("settings: cannot open an in-memory SQLite database");
   }

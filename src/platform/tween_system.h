@@ -79,7 +79,6 @@ class TweenSystem : public EngineSystem {
   Engine& engine_;
   std::vector<std::unique_ptr<Tween>> tweens_;
   TweenId nextId_ = 1;
-  bool advancing_ = false;
 };
 
 }  // namespace qv

@@ -292,6 +292,45 @@ void foreignSettingsTable(const fs::path&, const fs::path& file) {
   execRaw(file, "CREATE TABLE settings(name TEXT, amount INTEGER); INSERT INTO settings VALUES('TotalCoins', 9);");
 }
 
+// Marked as ours (an older or newer layout, say) in rollback mode: judged before anything
+// is written to it, so the copy moved aside is still the file as it was found.
+void ourMarkOverAnotherLayout(const fs::path&, const fs::path& file) {
+  fs::remove(file);
+  execRaw(file,
+          "PRAGMA application_id = 1364611924; CREATE TABLE settings(key TEXT PRIMARY KEY, value);"
+          "INSERT INTO settings VALUES('TotalCoins', 9);");
+}
+
+// Damage that only the full integrity check sees: an index whose entries no longer match
+// its table. Such a file reads well and then fails the first write that touches the index.
+void indexOutOfStepWithItsTable(const fs::path&, const fs::path& file) {
+  execRaw(file,
+          "CREATE INDEX by_kind ON settings(kind); PRAGMA writable_schema = ON;"
+          "UPDATE sqlite_schema SET sql = 'CREATE INDEX by_kind ON settings(value)' WHERE name = 'by_kind';");
+}
+
+// A header naming a schema format this SQLite does not know: the file cannot be read here,
+// however healthy the disk, so every later start would otherwise run in memory and lose
+// whatever the session earned.
+void unknownSchemaFormat(const fs::path&, const fs::path& file) {
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 48u);
+  bytes.replace(44, 4, std::string("\0\0\0\x09", 4));
+  writeBytes(file, bytes);
+}
+
+// Our table, changed so that it still reads but turns some writes away: with no string
+// stored yet, the file passes every check, and every daily-bonus date would be refused.
+void narrowedConstraint(const fs::path&, const fs::path& file) {
+  execRaw(file,
+          "DELETE FROM settings WHERE kind = 'string'; PRAGMA writable_schema = ON;"
+          "UPDATE sqlite_schema SET sql = replace(sql, '''string''', '''strong''') WHERE name = 'settings';");
+}
+
+void triggerRefusingWrites(const fs::path&, const fs::path& file) {
+  execRaw(file, "CREATE TRIGGER no_more BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+}
+
 void readOnlyFile(const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
 void readOnlyFolder(const fs::path& dir, const fs::path&) {
@@ -359,6 +398,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TruncatedInsideTheHeader", truncateInHeader, Outcome::FreshFile},
                       DamageCase{"ForeignSchema", foreignSchema, Outcome::FreshFile},
                       DamageCase{"ForeignTableNamedSettings", foreignSettingsTable, Outcome::FreshFile},
+                      DamageCase{"OurMarkOverAnotherLayout", ourMarkOverAnotherLayout, Outcome::FreshFile},
+                      DamageCase{"IndexOutOfStepWithItsTable", indexOutOfStepWithItsTable, Outcome::FreshFile},
+                      DamageCase{"UnknownSchemaFormat", unknownSchemaFormat, Outcome::FreshFile},
+                      DamageCase{"NarrowedConstraint", narrowedConstraint, Outcome::FreshFile},
+                      DamageCase{"TriggerRefusingWrites", triggerRefusingWrites, Outcome::FreshFile},
                       DamageCase{"ReadOnlyFile", readOnlyFile, Outcome::FreshFileCarried, true},
                       DamageCase{"ReadOnlyFolder", readOnlyFolder, Outcome::MemoryCarried, true},
                       DamageCase{"ReadOnlyFolderWithoutFile", readOnlyEmptyFolder, Outcome::Memory, true}),

@@ -33,6 +33,8 @@ using Values = std::map<std::string, qv::SettingValue>;
 // Kills land anywhere from the child's first open (recovery of the log the previous child
 // left) to deep into a burst of writes.
 constexpr std::chrono::microseconds kLongestLife{12000};
+// A child that has not written by then is killed all the same.
+constexpr std::chrono::seconds kSlowestStart{5};
 // The child's own exit code when the store reported a failure: an unacknowledged failure
 // would make every later check meaningless.
 constexpr int kWriterFailed = 86;
@@ -163,8 +165,11 @@ struct Life {
   int status = 0;
 };
 
-// Lets the child run for `life`, reading its records meanwhile so it never blocks on a full pipe.
-Life runAndKill(const fs::path& dir, std::chrono::microseconds life, std::uint64_t seed, const CrashCase& c) {
+// Lets the child run for `life`, counted from the fork or, with `fromFirstWrite`, from its
+// first record (so that a slow start, as under the sanitizers, still leaves time to write),
+// reading its records meanwhile so that it never blocks on a full pipe.
+Life runAndKill(const fs::path& dir, std::chrono::microseconds life, bool fromFirstWrite, std::uint64_t seed,
+                const CrashCase& c) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::cout.flush();
@@ -184,8 +189,12 @@ Life runAndKill(const fs::path& dir, std::chrono::microseconds life, std::uint64
     while ((n = ::read(fds[0], buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
     return n == 0;  // end of file: every writer is gone
   };
-  const auto until = std::chrono::steady_clock::now() + life;
+  auto until = std::chrono::steady_clock::now() + (fromFirstWrite ? std::chrono::microseconds(kSlowestStart) : life);
   for (;;) {
+    if (fromFirstWrite && !bytes.empty()) {
+      until = std::chrono::steady_clock::now() + life;
+      fromFirstWrite = false;
+    }
     const auto left = until - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) break;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -303,7 +312,7 @@ TEST_P(SettingsCrash, EveryAcknowledgedWriteSurvivesEveryKill) {
       ASSERT_NO_FATAL_FAILURE(grow(dir.path(), c.grownTo, expected));
     }
     const auto life = std::chrono::microseconds(rng() % (kLongestLife.count() + 1));
-    const Life l = runAndKill(dir.path(), life, rng(), c);
+    const Life l = runAndKill(dir.path(), life, kill % 4 >= 2, rng(), c);
     ASSERT_TRUE(WIFSIGNALED(l.status) && WTERMSIG(l.status) == SIGKILL)
         << "kill " << kill << ": the writer stopped by itself (status " << l.status << ")";
 
