@@ -1,7 +1,13 @@
-# Reference implementations and servers used by tests only.
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Reference implementations and servers used by tests only. Bullet checks our
+# physics; without it the cross-check is left out of the test program.
+pkg_check_modules(BULLET QUIET IMPORTED_TARGET bullet)
 find_package(httplib CONFIG QUIET)
-target_link_libraries(qv_tests PRIVATE PkgConfig::BULLET)
+if(BULLET_FOUND)
+  target_link_libraries(qv_tests PRIVATE PkgConfig::BULLET)
+  target_compile_definitions(qv_tests PRIVATE QV_HAVE_BULLET=1)
+else()
+  message(STATUS "Bullet not found: the physics cross-check is not built")
+endif()
 if(TARGET httplib::httplib)
   target_link_libraries(qv_tests PRIVATE httplib::httplib)
 endif()
