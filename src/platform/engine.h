@@ -92,6 +92,11 @@ class Engine {
   [[nodiscard]] const Time& time() const noexcept { return time_; }
   void setTimeScale(float s) noexcept { time_.timeScale = s < 0 ? 0 : s; }
 
+  // Grows whenever any transform changes, so that a query can skip re-reading
+  // poses when nothing moved since it last looked.
+  [[nodiscard]] std::uint64_t poseEpoch() const noexcept { return poseEpoch_; }
+  void notePoseChange() noexcept { ++poseEpoch_; }
+
   // ---- named operations
   void invoke(Component& target, std::string_view op, float delay, float period = -1);
   void cancelInvoke(const Component& target, std::string_view op = {});
@@ -198,7 +203,7 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;
-  std::uint64_t registered_ = 0;        // components registered so far, to see a start pass add some
+  std::uint64_t registered_ = 0;  // components registered so far, to see a start pass add some
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::vector<std::size_t> dueHeap_;
@@ -218,6 +223,7 @@ class Engine {
   bool dirty_ = false;
   bool scheduleDirty_ = false;
   bool quitRequested_ = false;
+  std::uint64_t poseEpoch_ = 0;
   double accumulator_ = 0;
   Time time_;
 };

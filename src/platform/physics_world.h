@@ -62,6 +62,7 @@ class PhysicsWorld final : public EngineSystem {
 
   struct Entry {
     Collider* collider = nullptr;
+    const Transform* tf = nullptr;  // the collider's, cached: poses are checked every step and query
     OrientedBox box;
     Vec3 lo, hi;  // bounds, widened by the touch tolerance
     // The local pose last seen, to skip recomputing unmoved root objects.
@@ -105,6 +106,8 @@ class PhysicsWorld final : public EngineSystem {
   std::uint32_t nextOrder_ = 1;
   std::uint32_t nextRegId_ = 1;
   std::uint32_t bodyEpoch_ = 1;
+  std::uint64_t syncedPoses_ = ~std::uint64_t{0};  // the engine's pose epoch at the last sync
+  bool shapeDirty_ = true;                         // a collider's shape changed since
 };
 
 }  // namespace qv
