@@ -217,6 +217,23 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Args({300, 20000})->Args({300, 2000});
 
+// The first cast after something moved re-reads every collider's pose: a car
+// drives on, then the ray is cast.
+void BM_RaycastAfterAMove(benchmark::State& state) {
+  Road road(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+  road.step();
+  qv::Transform& car = road.cars[0]->transform();
+  const qv::Vec3 start = car.position();
+  qv::RaycastHit hit;
+  float z = 0;
+  for (auto _ : state) {
+    z = z > 10 ? 0 : z + 0.1f;
+    car.setPosition(start + qv::Vec3{0, 0, z});
+    benchmark::DoNotOptimize(road.world->raycast(start - qv::Vec3{0, 0, 20}, {0, 0, 1}, 500, hit));
+  }
+}
+BENCHMARK(BM_RaycastAfterAMove)->Args({300, 20000});
+
 // Instantiating a template box with a collider and removing it, 100 to a frame
 // (the removals take effect at the frame's end); time per box.
 void BM_InstantiateAndRemove(benchmark::State& state) {
