@@ -2,6 +2,7 @@
 #include "platform/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -127,13 +128,10 @@ void PhysicsWorld::refresh(Entry& e) {
   const Transform& t = *e.tf;
   if (!t.parent()) {
     // Most colliders sit on unmoving root objects: a compare is all they cost.
-    const Vec3 p = t.localPosition(), s = t.localScale();
-    const Quat r = t.localRotation();
-    if (!e.dirty && e.root && p == e.localPos && r == e.localRot && s == e.localScale) return;
+    const Pose now{t.localPosition(), t.localRotation(), t.localScale()};
+    if (!e.dirty && e.root && std::memcmp(&now, &e.pose, sizeof(Pose)) == 0) return;
     e.root = true;
-    e.localPos = p;
-    e.localRot = r;
-    e.localScale = s;
+    e.pose = now;
   } else {
     e.root = false;
   }
@@ -152,7 +150,13 @@ void PhysicsWorld::syncPoses() {
   // menus cast every frame) there is nothing to read.
   const std::uint64_t epoch = engine_->poseEpoch();
   if (epoch == syncedPoses_ && !shapeDirty_) return;
-  for (Entry& e : entries_) refresh(e);
+  // The transforms live apart from each other: fetch a few ahead.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = entries_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(entries_[i + kAhead].tf);
+    refresh(entries_[i]);
+  }
   syncedPoses_ = epoch;
   shapeDirty_ = false;
 }

@@ -60,16 +60,21 @@ class PhysicsWorld final : public EngineSystem {
   friend class Collider;
   friend class Rigidbody;
 
+  // A root object's local pose, compared bit for bit.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
   struct Entry {
-    Collider* collider = nullptr;
+    // What every pose check reads comes first.
     const Transform* tf = nullptr;  // the collider's, cached: poses are checked every step and query
-    OrientedBox box;
-    Vec3 lo, hi;  // bounds, widened by the touch tolerance
-    // The local pose last seen, to skip recomputing unmoved root objects.
-    Vec3 localPos, localScale;
-    Quat localRot;
+    Pose pose;                      // as last seen, to skip recomputing unmoved root objects
     bool root = false;
     bool dirty = true;
+    Collider* collider = nullptr;
+    OrientedBox box;
+    Vec3 lo, hi;              // bounds, widened by the touch tolerance
     std::uint32_t order = 0;  // first registration: creation order for callbacks
     std::uint32_t regId = 0;  // this registration; a new one forgets old pairs
     Rigidbody* body = nullptr;
