@@ -150,13 +150,7 @@ void PhysicsWorld::syncPoses() {
   // menus cast every frame) there is nothing to read.
   const std::uint64_t epoch = engine_->poseEpoch();
   if (epoch == syncedPoses_ && !shapeDirty_) return;
-  // The transforms live apart from each other: fetch a few ahead.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(entries_[i + kAhead].tf);
-    refresh(entries_[i]);
-  }
+  for (Entry& e : entries_) refresh(e);
   syncedPoses_ = epoch;
   shapeDirty_ = false;
 }
