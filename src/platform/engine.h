@@ -92,6 +92,11 @@ class Engine {
   [[nodiscard]] const Time& time() const noexcept { return time_; }
   void setTimeScale(float s) noexcept { time_.timeScale = s < 0 ? 0 : s; }
 
+  // Grows whenever any transform changes, so that a query can skip re-reading
+  // poses when nothing moved since it last looked.
+  [[nodiscard]] std::uint64_t poseEpoch() const noexcept { return poseEpoch_; }
+  void notePoseChange() noexcept { ++poseEpoch_; }
+
   // ---- named operations
   void invoke(Component& target, std::string_view op, float delay, float period = -1);
   void cancelInvoke(const Component& target, std::string_view op = {});
@@ -223,6 +228,7 @@ class Engine {
   bool dirty_ = false;
   bool scheduleDirty_ = false;
   bool quitRequested_ = false;
+  std::uint64_t poseEpoch_ = 0;
   double accumulator_ = 0;
   Time time_;
 };

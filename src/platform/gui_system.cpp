@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 
@@ -75,6 +76,18 @@ void GuiSystem::sceneUnloading() { hotOwner_.reset(); }
 // GUI event of a frame with input is that input: a component that remembers
 // "the last event was a drag" sees it until the next frame's pass.
 void GuiSystem::guiPass() {
+  if (const Input* in = engine_.find<Input>()) {
+    const float height = screenSize().y;
+    for (const PointerEvent& p : in->pointerEvents()) {
+      const float x = p.position.x, y = height - p.position.y;
+      if (p.type == PointerEventType::Down)
+        pointerDown(x, y, p.button);
+      else if (p.type == PointerEventType::Up)
+        pointerUp(x, y, p.button);
+      else
+        pointerDrag(x, y);
+    }
+  }
   draws_.clear();
   events_.clear();
   std::vector<GuiEvent> frame;

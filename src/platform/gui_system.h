@@ -18,8 +18,10 @@ class Engine;
 class Component;
 
 // Install with engine.get<GuiSystem>(). Each frame's pass sends a Layout and a
-// Repaint event, then one event per pointer input queued since the last pass
-// (so the last event of a frame that had input is that input).
+// Repaint event, then one event per pointer input: those queued through the
+// feed below since the last pass, then the Input system's pointer events of
+// the frame (origin bottom left, turned over here). So the last event of a
+// frame that had input is that input.
 class GuiSystem : public EngineSystem {
  public:
   explicit GuiSystem(Engine& engine);

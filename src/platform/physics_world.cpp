@@ -2,6 +2,7 @@
 #include "platform/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -64,6 +65,7 @@ void PhysicsWorld::add(Collider& c) {
   if (!c.order_) c.order_ = nextOrder_++;
   Entry e;
   e.collider = &c;
+  e.tf = &c.transform();
   e.order = c.order_;
   e.regId = nextRegId_++;
   c.world_ = this;
@@ -111,7 +113,9 @@ void PhysicsWorld::remove(Rigidbody& b) {
 }
 
 void PhysicsWorld::markDirty(const Collider& c) {
-  if (c.world_ == this) entries_[c.slot_].dirty = true;
+  if (c.world_ != this) return;
+  entries_[c.slot_].dirty = true;
+  shapeDirty_ = true;
 }
 
 bool PhysicsWorld::stillRegistered(const Collider* c, std::uint32_t regId) const {
@@ -121,16 +125,13 @@ bool PhysicsWorld::stillRegistered(const Collider* c, std::uint32_t regId) const
 // ------------------------------------------------------------------ poses
 
 void PhysicsWorld::refresh(Entry& e) {
-  const Transform& t = e.collider->transform();
+  const Transform& t = *e.tf;
   if (!t.parent()) {
     // Most colliders sit on unmoving root objects: a compare is all they cost.
-    const Vec3 p = t.localPosition(), s = t.localScale();
-    const Quat r = t.localRotation();
-    if (!e.dirty && e.root && p == e.localPos && r == e.localRot && s == e.localScale) return;
+    const Pose now{t.localPosition(), t.localRotation(), t.localScale()};
+    if (!e.dirty && e.root && std::memcmp(&now, &e.pose, sizeof(Pose)) == 0) return;
     e.root = true;
-    e.localPos = p;
-    e.localRot = r;
-    e.localScale = s;
+    e.pose = now;
   } else {
     e.root = false;
   }
@@ -145,7 +146,13 @@ void PhysicsWorld::refresh(Entry& e) {
 }
 
 void PhysicsWorld::syncPoses() {
+  // Reading every transform is most of a ray cast's cost; between moves (the
+  // menus cast every frame) there is nothing to read.
+  const std::uint64_t epoch = engine_->poseEpoch();
+  if (epoch == syncedPoses_ && !shapeDirty_) return;
   for (Entry& e : entries_) refresh(e);
+  syncedPoses_ = epoch;
+  shapeDirty_ = false;
 }
 
 Rigidbody* PhysicsWorld::bodyOf(Entry& e) {

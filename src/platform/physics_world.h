@@ -60,15 +60,21 @@ class PhysicsWorld final : public EngineSystem {
   friend class Collider;
   friend class Rigidbody;
 
+  // A root object's local pose, compared bit for bit.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
   struct Entry {
-    Collider* collider = nullptr;
-    OrientedBox box;
-    Vec3 lo, hi;  // bounds, widened by the touch tolerance
-    // The local pose last seen, to skip recomputing unmoved root objects.
-    Vec3 localPos, localScale;
-    Quat localRot;
+    // What every pose check reads comes first.
+    const Transform* tf = nullptr;  // the collider's, cached: poses are checked every step and query
+    Pose pose;                      // as last seen, to skip recomputing unmoved root objects
     bool root = false;
     bool dirty = true;
+    Collider* collider = nullptr;
+    OrientedBox box;
+    Vec3 lo, hi;              // bounds, widened by the touch tolerance
     std::uint32_t order = 0;  // first registration: creation order for callbacks
     std::uint32_t regId = 0;  // this registration; a new one forgets old pairs
     Rigidbody* body = nullptr;
@@ -105,6 +111,8 @@ class PhysicsWorld final : public EngineSystem {
   std::uint32_t nextOrder_ = 1;
   std::uint32_t nextRegId_ = 1;
   std::uint32_t bodyEpoch_ = 1;
+  std::uint64_t syncedPoses_ = ~std::uint64_t{0};  // the engine's pose epoch at the last sync
+  bool shapeDirty_ = true;                         // a collider's shape changed since
 };
 
 }  // namespace qv

@@ -3,21 +3,16 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 
 namespace qv {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPos_) : localPos_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRot_ : localRot_;
-}
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_; }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
   Vec3 local = localRot_ * scaleEach(p, localScale_) + localPos_;
@@ -31,12 +26,16 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
   return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
+void Transform::changed() noexcept { object_->engine().notePoseChange(); }
+
 void Transform::setPosition(Vec3 p) {
   localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  changed();
 }
 
 void Transform::setRotation(Quat q) {
   localRot_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+  changed();
 }
 
 void Transform::translate(Vec3 d, Space relativeTo) {
@@ -47,6 +46,7 @@ void Transform::rotate(Vec3 e, Space relativeTo) {
   Quat q = Quat::euler(e);
   if (relativeTo == Space::Self) {
     localRot_ = (localRot_ * q).normalized();
+    changed();
   } else {
     setRotation((q * rotation()).normalized());
   }
@@ -57,6 +57,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  changed();
 }
 
 void Transform::setParent(Transform* p, bool keepWorld) {
@@ -68,6 +69,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   detachFromParent();
   parent_ = p;
   if (p) p->children_.push_back(this);
+  changed();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);

@@ -22,10 +22,19 @@ class Transform : public Object {
   [[nodiscard]] Vec3 localPosition() const noexcept { return localPos_; }
   [[nodiscard]] Quat localRotation() const noexcept { return localRot_; }
   [[nodiscard]] Vec3 localScale() const noexcept { return localScale_; }
-  void setLocalPosition(Vec3 p) noexcept { localPos_ = p; }
-  void setLocalRotation(Quat q) noexcept { localRot_ = q; }
-  void setLocalScale(Vec3 s) noexcept { localScale_ = s; }
-  void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::euler(e); }
+  void setLocalPosition(Vec3 p) noexcept {
+    localPos_ = p;
+    changed();
+  }
+  void setLocalRotation(Quat q) noexcept {
+    localRot_ = q;
+    changed();
+  }
+  void setLocalScale(Vec3 s) noexcept {
+    localScale_ = s;
+    changed();
+  }
+  void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
   [[nodiscard]] Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
 
   [[nodiscard]] Vec3 position() const;
@@ -62,6 +71,8 @@ class Transform : public Object {
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  // Counts the change on the engine, so that queries can tell nothing moved.
+  void changed() noexcept;
   GameObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

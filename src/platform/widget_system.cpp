@@ -5,6 +5,7 @@
 
 #include "platform/button.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/scroll_bar.h"
@@ -34,11 +35,22 @@ void WidgetSystem::pointerUp(float x, float y) { queue_.push_back({PointerKind::
 void WidgetSystem::pointerMove(float x, float y) { queue_.push_back({PointerKind::Move, {x, y}}); }
 
 void WidgetSystem::inputFrame() {
-  if (queue_.empty()) return;
-  // Clicks may queue more input (a test feeding from a handler): next frame.
+  // The feed's events came before this frame; clicks may queue more input (a
+  // test feeding from a handler): those wait for the next frame.
   std::vector<PointerEvent> batch;
   batch.swap(queue_);
   for (const PointerEvent& e : batch) handle(e);
+  // Then the real pointer: the Input system has applied this frame's events.
+  if (const Input* in = engine_.find<Input>()) {
+    const float height = screenSize().y;
+    for (const qv::PointerEvent& p : in->pointerEvents()) {
+      if (p.button != 0) continue;
+      const PointerKind kind = p.type == PointerEventType::Down ? PointerKind::Down
+                               : p.type == PointerEventType::Up ? PointerKind::Up
+                                                                : PointerKind::Move;
+      handle({kind, {p.position.x, height - p.position.y}});
+    }
+  }
 }
 
 void WidgetSystem::sceneUnloading() {

@@ -17,8 +17,10 @@ class Button;
 class ScrollBar;
 
 // Install with engine.get<WidgetSystem>(). Pointer positions are pixels with
-// the origin at the top left. Queued pointer events are handled at the input
-// step of the next frame, so clicks run before that frame's update.
+// the origin at the top left. The primary pointer of the Input system (origin
+// bottom left, turned over here) reaches the widgets by itself, after the
+// events of the feed below (for tests and tools). Both are handled at the
+// input step, so clicks run before that frame's update.
 class WidgetSystem : public EngineSystem {
  public:
   explicit WidgetSystem(Engine& engine);

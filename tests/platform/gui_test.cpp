@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui_system.h"
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "support/harness.h"
 
@@ -136,6 +137,25 @@ TEST_F(GuiTest, TextureButtonClicksOnlyOnAReleaseInsideItsRectangle) {
   gui->click(150, 80);
   h.step();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GuiTest, ThePointerOfTheInputSystemArrivesTurnedOver) {
+  auto& input = h.engine().get<qv::Input>();
+  auto& o = overlay("exitPrompt");
+  int clicks = 0;
+  std::vector<qv::Vec2> at;
+  o.body = [&] {
+    if (Gui::currentEvent().isMouse()) at.push_back(Gui::mousePosition());
+    clicks += Gui::button({100, 50, 120, 60}, "yesBtn") ? 1 : 0;
+  };
+  input.pointerDown(110, 480 - 60);
+  h.step();
+  input.pointerMove(150, 480 - 70);
+  input.pointerUp(150, 480 - 70);
+  h.step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(at, (std::vector<qv::Vec2>{{110, 60}, {150, 70}, {150, 70}}));
+  EXPECT_EQ(o.seen, (std::vector<std::string>{"layout", "repaint", "down", "layout", "repaint", "drag", "up"}));
 }
 
 TEST_F(GuiTest, AButtonTakesThePressFromLaterCode) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -51,7 +53,8 @@ TEST_P(OrientedTouch, FoundOnlyWhenTheyMeet) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OrientedTouch,
     ::testing::Values(
-        TouchCase{"CornerToCornerYaw45", {.euler = {0, 45, 0}}, {.position = {kRoot2, 0, 0}, .euler = {0, 45, 0}}, true},
+        TouchCase{
+            "CornerToCornerYaw45", {.euler = {0, 45, 0}}, {.position = {kRoot2, 0, 0}, .euler = {0, 45, 0}}, true},
         TouchCase{"CornerToCornerNearMiss",
                   {.euler = {0, 45, 0}},
                   {.position = {kRoot2 + 0.01f, 0, 0}, .euler = {0, 45, 0}},
@@ -194,6 +197,78 @@ TEST_F(RayTest, SeesObjectsMovedAndAddedSinceTheLastStep) {
   box("New", {.position = {0, 0, 2}});
   ASSERT_TRUE(cast({0, 0, 0}, {0, 0, 1}, 500, hit));
   EXPECT_EQ(hit.transform->gameObject().name(), "New");
+}
+
+// Casts between steps skip re-reading poses when nothing moved: every way of
+// moving a collider must still be seen by the very next cast.
+TEST_F(RayTest, EveryKindOfMoveIsSeenByTheNextCast) {
+  auto& parent = engine().createObject("parent");
+  auto& child = box("Child", {.position = {0, 0, 8}});
+  child.transform().setParent(&parent.transform());
+  child.addComponent<qv::Rigidbody>().setIsKinematic(true);
+  struct Case {
+    const char* name;
+    std::function<void()> move;
+    const char* hit;
+    float distance;
+  };
+  const std::vector<Case> cases = {
+      {"as placed", [] {}, "Child", 7.5f},
+      {"parent moved",
+       [&] {
+         parent.transform().setLocalPosition({0, 0, -1});
+       },
+       "Child", 6.5f},
+      {"body moved",
+       [&] {
+         body(child).setPosition({0, 0, 4});
+       },
+       "Child", 3.5f},
+      {"local position",
+       [&] {
+         child.transform().setLocalPosition({0, 0, 30});
+       },
+       "Near", 9.5f},
+      {"back by translate",
+       [&] {
+         child.transform().translate({0, 0, -27}, qv::Space::World);
+       },
+       "Child", 1.5f},
+      {"size",
+       [&] {
+         collider(child).setSize({1, 1, 2});
+       },
+       "Child", 1.0f},
+      {"scale",
+       [&] {
+         child.transform().setLocalScale({3, 1, 0.5f});
+       },
+       "Child", 1.5f},
+      {"turned",
+       [&] {
+         child.transform().setLocalEulerAngles({0, 90, 0});
+       },
+       "Child", 0.5f},
+      {"re-parented", [&] { child.transform().setParent(nullptr); }, "Child", 0.5f},
+      {"parent no longer carries it",
+       [&] {
+         parent.transform().setLocalPosition({0, 0, 100});
+       },
+       "Child", 0.5f},
+      {"centre",
+       [&] {
+         collider(child).setCenter({5, 0, 0});
+       },
+       "Near", 9.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.move();
+    qv::RaycastHit hit;
+    ASSERT_TRUE(cast({0, 0, 0}, {0, 0, 1}, 500, hit));
+    EXPECT_EQ(hit.transform->gameObject().name(), c.hit);
+    EXPECT_FLOAT_EQ(hit.distance, c.distance);
+  }
 }
 
 TEST_F(RayTest, StoredHitReadsEmptyOnceTheObjectIsRemoved) {

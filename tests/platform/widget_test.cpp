@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/widgets.h"
@@ -230,6 +231,25 @@ TEST_F(WidgetTest, ButtonClicksOnAReleaseInsideAfterAPressInside) {
   panel->calls.clear();
   press({110, 110}, {110, 110});
   EXPECT_TRUE(panel->calls.empty());
+}
+
+// A touch on the device reaches the widgets through the Input system, whose
+// origin is the bottom left.
+TEST_F(WidgetTest, ThePointerOfTheInputSystemClicksToo) {
+  auto& input = h.engine().get<qv::Input>();
+  button("okBtn", {100, 20, 80, 40});  // 20..60 from the top: 420..460 from the bottom
+  input.tap(120, 440);
+  h.step();
+  EXPECT_EQ(panel->calls, (std::vector<std::string>{"ok panel"}));
+  input.tap(120, 40);  // the same height from the bottom misses
+  h.step();
+  EXPECT_EQ(panel->calls.size(), 1u);
+  // Pressed by the feed, released by the pointer: one press, one click.
+  widgets->pointerDown(120, 30);
+  h.step();
+  input.pointerUp(120, 450);
+  h.step();
+  EXPECT_EQ(panel->calls.size(), 2u);
 }
 
 TEST_F(WidgetTest, TopmostButtonTakesThePress) {
