@@ -31,6 +31,10 @@ void playerCarControl::onEnable() {
     if (g.activeInHierarchy() && contains(g.name(), "Effect")) particleParent = &g;
   });
   isDoubleSpeed = 1;
+  // The run reads the position before this vehicle's first physics step (a frame
+  // shorter than the step has none): without this it would see the last run's
+  // crash position, or the origin, and show that distance.
+  thisPosition = transform().position();
   if (auto* cam = mainCamera_.get())
     if (auto* chase = cam->gameObject().getComponent<carCamera>()) chase->targetTrans = &transform();
 }
