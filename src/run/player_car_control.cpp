@@ -90,8 +90,14 @@ void playerCarControl::hideNitrousParticle() {
     if (auto* boost = sc->boostAudioControl.get()) boost->setEnabled(false);
 }
 
-void playerCarControl::EndMagnetPower() { switchOFFMagnetPower.raise(nullptr, nullptr); }
-void playerCarControl::switchoffmagnet() { switchOFFMagnetPower.raise(nullptr, nullptr); }
+// Every coin clears the shared magnet flag when told the magnet is off. With no
+// coin on the road at that moment nobody would, and every later coin would be
+// made with the magnet's box: the magnet would never end.
+void playerCarControl::EndMagnetPower() {
+  switchOFFMagnetPower.raise(nullptr, nullptr);
+  coinControl::isONMagetPower = false;
+}
+void playerCarControl::switchoffmagnet() { EndMagnetPower(); }
 
 void playerCarControl::onTriggerEnter(qv::Collider& other) {
   qv::Engine& e = qv::engine();

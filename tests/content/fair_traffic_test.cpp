@@ -108,11 +108,13 @@ class FairRun : public ContentFixture {
     for (; frames < static_cast<int>(seconds * 60) && !GamePlayController::isGameEnded; ++frames) {
       input().setAcceleration({driver.tilt(*controller->playerObj.get()), 0, -1});
       h.step();
+      peakTraffic = std::max(peakTraffic, countTagged("trafficCar"));
     }
     return static_cast<float>(frames) / 60.0f;
   }
   void TestBody() override {}
   using ContentFixture::problems;
+  int peakTraffic = 0;
 };
 
 TEST(FairTraffic, ALookAheadDriverMostlySurvivesAMinuteWithTheSlowestAndTheFastestVehicle) {
@@ -133,6 +135,8 @@ TEST(FairTraffic, ALookAheadDriverMostlySurvivesAMinuteWithTheSlowestAndTheFaste
           crashes += std::string(" ") + scene + "/car" + std::to_string(car) + "/seed" + std::to_string(seed) + "@" +
                      std::to_string(static_cast<int>(lasted)) + "s";
         EXPECT_TRUE(run.problems.empty()) << scene;
+        // About 1.7 spawn per second: traffic that never left the scene would pile up.
+        EXPECT_LT(run.peakTraffic, 20) << scene;
       }
   EXPECT_GE(survived, runs - 2) << "crashed:" << crashes;
 }

@@ -207,6 +207,58 @@ TEST_P(GameplayRun, LongRunRemovesWhatFallsBehind) {
   EXPECT_THAT(problems, IsEmpty());
 }
 
+TEST_P(GameplayRun, PowerUpsAndCoinsAreReachedFromTheRoad) {
+  // The run places power-ups 5 units up and coin groups 3 up: their boxes must
+  // still meet the vehicle driving on the road.
+  startRun(false);
+  h.step(2);
+  auto ahead = [&](const qv::Ref<qv::GameObject>& tmpl, float y) -> qv::GameObject& {
+    qv::Vec3 p = player().transform().position();
+    return engine().instantiate(*tmpl.get(), {p.x, y, p.z + 40}, tmpl->transform().rotation());
+  };
+  qv::Ref<qv::GameObject> magnet(&ahead(run->powerPickups[0], 5));
+  h.seconds(0.3f);
+  EXPECT_FALSE(magnet);  // picked up
+  EXPECT_TRUE(coinControl::isONMagetPower);
+  qv::GameObject& group = ahead(run->coinsParent[0], 3);
+  auto* coin = group.transform().children().front()->gameObject().getComponent<coinControl>();
+  EXPECT_EQ(coin->box->size(), (qv::Vec3{9, 9, 9}));  // created during the magnet: large at once
+  const int before = GamePlayController::collectedCoinsCounts;
+  h.seconds(0.5f);
+  EXPECT_GT(GamePlayController::collectedCoinsCounts, before);
+  EXPECT_GT(NitrousIndicator::NitrousCount, 0.0f);  // the coins flew in and fed the gauge
+
+  ahead(run->powerPickups[1], 5);
+  h.seconds(0.3f);
+  EXPECT_EQ(NitrousIndicator::NitrousCount, 100.0f);
+
+  // The magnet runs out while no coin is on the road: the next coins are small.
+  const content::Templates groups = run->coinsParent;
+  run->coinsParent.clear();
+  engine().forEachObject([&](qv::GameObject& o) {
+    if (o.getComponent<coinControl>()) engine().destroy(o);
+  });
+  h.seconds(5);
+  EXPECT_FALSE(coinControl::isONMagetPower);
+  qv::GameObject& later = ahead(groups[0], 3);
+  EXPECT_EQ(later.transform().children().front()->gameObject().getComponent<coinControl>()->box->size(),
+            (qv::Vec3{1.5f, 1.5f, 1.5f}));
+  EXPECT_THAT(problems, IsEmpty());
+}
+
+TEST_P(GameplayRun, TiltHintShowsOnTheFirstThreeRunsOnly) {
+  startRun(false);
+  EXPECT_NE(engine().find("TiltTuto"), nullptr);
+  EXPECT_EQ(h.settings().getInt("tiltPlayTimes", 0), 1);
+  h.seconds(3.1f);
+  EXPECT_EQ(engine().find("TiltTuto"), nullptr);
+  h.settings().setInt("tiltPlayTimes", 3);
+  engine().loadScene(GetParam());
+  h.step(2);
+  EXPECT_EQ(engine().find("TiltTuto"), nullptr);
+  EXPECT_EQ(h.settings().getInt("tiltPlayTimes", 0), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLevels, GameplayRun, ::testing::Values("highWayGameplay", "cityGameplay"));
 
 }  // namespace
