@@ -21,7 +21,10 @@ qv::GameObject& quad(qv::Engine& e, qv::GameObject& parent, std::string name, qv
                      const char* texture, qv::Color color = qv::Color::white()) {
   qv::GameObject& o = part(e, std::move(name), parent, localPos);
   auto& r = addRenderer(o, qv::Mesh::quad(size), color, texture);
-  r.material().blend = qv::BlendMode::Transparent;
+  // Cut out, not blended: the rounded edges need no sorting against the panels
+  // behind them, and an opaque face hides what it covers.
+  r.material().blend = qv::BlendMode::Cutout;
+  r.material().setFloat(qv::Material::kCutoff, 0.5f);
   return o;
 }
 
@@ -101,8 +104,10 @@ Hud makeHud(qv::Engine& e) {
   hud.gameOverTxt = &gameOver;
 
   qv::GameObject& pause = makeButton(e, ui, "pauseIngame", {7.5f, 4.2f, kUiDepth}, {1.1f, 1.1f}, tex::kPause);
-  qv::GameObject& brake = makeButton(e, ui, "BrakeButton", {-6.6f, -3.4f, kUiDepth}, {2.4f, 2.4f}, tex::kBrake);
+  // The driving buttons sit in the nitrous group, which pause and the end of the
+  // run hide: neither the brake nor nitrous means anything then.
   qv::GameObject& nitrousUi = part(e, "NitrousUiParent", ui, {0, 0, kUiDepth});
+  qv::GameObject& brake = makeButton(e, nitrousUi, "BrakeButton", {-6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kBrake);
   qv::GameObject& nitrous = makeButton(e, nitrousUi, "NitrousButton", {6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kNitrous);
   makeNitrousGauge(e, nitrousUi);
   qv::GameObject& hint = makeTiltHint(e, ui);

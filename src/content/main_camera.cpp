@@ -7,15 +7,15 @@
 namespace content {
 
 carCamera& makeMainCamera(qv::Engine& e, const SceneLook& look) {
-  constexpr qv::Vec3 kOffset{0, 14, -34};
+  constexpr qv::Vec3 kOffset{0, 10, -26};
   qv::GameObject& cam = object(e, "Main Camera", nullptr, {kOffset.x, kOffset.y, kStartZ + kOffset.z});
   cam.setTag("MainCamera");
   cam.setLayer(kWorldLayer);
-  cam.transform().setLocalEulerAngles({12, 0, 0});
+  cam.transform().setLocalEulerAngles({10, 0, 0});
   auto& c = cam.addComponent<qv::Camera>();
   c.fieldOfView = 60;
   c.nearClipPlane = 0.5f;
-  // Beyond the farthest scenery spawn (1320 ahead of the vehicle, the camera 34
+  // Beyond the farthest scenery spawn (1320 ahead of the vehicle, the camera 26
   // behind it), so scenery is seen before it is passed and then removed.
   c.farClipPlane = 2000;
   c.depth = 0;

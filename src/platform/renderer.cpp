@@ -11,11 +11,12 @@ namespace qv {
 
 Renderer::Renderer() : Renderer(Mesh::box()) {}
 
-Renderer::Renderer(Mesh mesh, Material material) : mesh_(std::move(mesh)) {
+Renderer::Renderer(Mesh mesh, Material material) : mesh_(std::move(mesh)), localBounds_(mesh_.localBounds()) {
   materials_.push_back(std::make_shared<Material>(std::move(material)));
 }
 
-Renderer::Renderer(const Renderer& o) : Behaviour<Renderer>(o), mesh_(o.mesh_), visible_(false) {
+Renderer::Renderer(const Renderer& o)
+    : Behaviour<Renderer>(o), mesh_(o.mesh_), localBounds_(o.localBounds_), visible_(false) {
   materials_.reserve(o.materials_.size());
   for (const MaterialPtr& m : o.materials_) materials_.push_back(std::make_shared<Material>(*m));
 }
@@ -53,7 +54,7 @@ Mat4 Renderer::localToWorld() const {
 }
 
 Bounds Renderer::bounds() const {
-  const Bounds local = mesh_.localBounds();
+  const Bounds& local = localBounds_;
   const Transform& t = transform();
   const Quat r = t.rotation();
   const Vec3 s = t.lossyScale();

@@ -29,7 +29,10 @@ class Renderer final : public Behaviour<Renderer>, public ColorTarget {
   Renderer(const Renderer& o);
 
   [[nodiscard]] const Mesh& mesh() const noexcept { return mesh_; }
-  void setMesh(Mesh m) { mesh_ = std::move(m); }
+  void setMesh(Mesh m) {
+    mesh_ = std::move(m);
+    localBounds_ = mesh_.localBounds();
+  }
 
   // Slot 0; a renderer always has at least one material.
   [[nodiscard]] Material& material() { return *materials_[0]; }
@@ -55,6 +58,9 @@ class Renderer final : public Behaviour<Renderer>, public ColorTarget {
  private:
   friend class VisibilitySystem;
   Mesh mesh_;
+  // The visibility pass asks for bounds of every renderer every frame; a model
+  // of many parts would otherwise be re-measured each time.
+  Bounds localBounds_;
   std::vector<MaterialPtr> materials_;
   bool visible_ = false;
   RegisteredFlag registered_;

@@ -31,6 +31,10 @@ void playerCarControl::onEnable() {
     if (g.activeInHierarchy() && contains(g.name(), "Effect")) particleParent = &g;
   });
   isDoubleSpeed = 1;
+  // The run reads the position before this vehicle's first physics step (a frame
+  // shorter than the step has none): without this it would see the last run's
+  // crash position, or the origin, and show that distance.
+  thisPosition = transform().position();
   if (auto* cam = mainCamera_.get())
     if (auto* chase = cam->gameObject().getComponent<carCamera>()) chase->targetTrans = &transform();
 }
@@ -86,8 +90,14 @@ void playerCarControl::hideNitrousParticle() {
     if (auto* boost = sc->boostAudioControl.get()) boost->setEnabled(false);
 }
 
-void playerCarControl::EndMagnetPower() { switchOFFMagnetPower.raise(nullptr, nullptr); }
-void playerCarControl::switchoffmagnet() { switchOFFMagnetPower.raise(nullptr, nullptr); }
+// Every coin clears the shared magnet flag when told the magnet is off. With no
+// coin on the road at that moment nobody would, and every later coin would be
+// made with the magnet's box: the magnet would never end.
+void playerCarControl::EndMagnetPower() {
+  switchOFFMagnetPower.raise(nullptr, nullptr);
+  coinControl::isONMagetPower = false;
+}
+void playerCarControl::switchoffmagnet() { EndMagnetPower(); }
 
 void playerCarControl::onTriggerEnter(qv::Collider& other) {
   qv::Engine& e = qv::engine();

@@ -87,6 +87,9 @@ TEST(Renderer, WorldBoundsOfTheOrientedMesh) {
   EXPECT_NEAR(b.max().y, 2.0f, 1e-5f);
   EXPECT_NEAR(b.max().x, 2 * (1 + 0.15f), 1e-5f);
   EXPECT_NEAR(b.max().z, 4.0f, 1e-5f);
+  // A new mesh is measured anew.
+  m.setMesh(qv::Mesh::box({6, 6, 6}));
+  EXPECT_NEAR(m.bounds().max().y, 2 * 3.0f, 1e-5f);
 }
 
 TEST(TextureLibrary, NamedImages) {
