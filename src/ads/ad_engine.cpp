@@ -25,11 +25,6 @@ const bool kStateShown = [] {
   return true;
 }();
 
-struct PackageInfo {
-  std::string packageName;
-  std::string versionName;
-};
-
 // Java steps 1 to 5; each failure throws and ends the caller's block.
 qv::JavaObjectPtr currentActivity() {
   return qv::javaObject(qv::service<qv::JavaBridge>().findClass(kPlayerClass)->getStatic("currentActivity"));
@@ -84,7 +79,9 @@ void AdEngine::onDestroy() {
 
 qv::Routine AdEngine::TestUrl() {
   qv::HttpRequest request = qv::httpClient().get(url);
-  co_await qv::waitUntil([request] { return request.done(); });
+  // A frame-by-frame loop rather than waitUntil(lambda): GCC 12 destroys the
+  // captures of a lambda temporary inside a co_await twice.
+  while (!request.done()) co_await qv::nextFrame();
   // The probe's reply is not used; the handle goes with the routine.
 }
 
@@ -172,7 +169,7 @@ void AdEngine::FetchVideoAddDetail() {
 }
 
 qv::Routine AdEngine::WaitForRequestBanner(qv::HttpRequest request) {
-  co_await qv::waitUntil([request] { return request.done(); });
+  while (!request.done()) co_await qv::nextFrame();
   std::string problem;
   if (request.ok()) {
     PriorityReply reply = parsePriorityReply(request.text());
@@ -184,7 +181,7 @@ qv::Routine AdEngine::WaitForRequestBanner(qv::HttpRequest request) {
 }
 
 qv::Routine AdEngine::WaitForRequestIntertetial(qv::HttpRequest request) {
-  co_await qv::waitUntil([request] { return request.done(); });
+  while (!request.done()) co_await qv::nextFrame();
   std::string problem;
   if (request.ok()) {
     InterstitialReply reply = parseInterstitialReply(request.text());
@@ -199,7 +196,7 @@ qv::Routine AdEngine::WaitForRequestIntertetial(qv::HttpRequest request) {
 }
 
 qv::Routine AdEngine::WaitForRequestVideo(qv::HttpRequest request) {
-  co_await qv::waitUntil([request] { return request.done(); });
+  while (!request.done()) co_await qv::nextFrame();
   std::string problem;
   if (request.ok()) {
     PriorityReply reply = parsePriorityReply(request.text());

@@ -166,6 +166,7 @@ void AdEngine::onAdColonyAdViewLoaded(qv::AdColonyAdViewPtr view) {
 
 void AdEngine::onAdColonyAdViewFailed(qv::AdColonyAdViewPtr) { Banner_load_failed(); }
 
-void AdEngine::onAdColonyAdViewUnreadable() { Banner_load_failed(); }
+// The AdColony layer itself reports this one, to whichever engine is live.
+void AdEngine::onAdColonyAdViewUnreadable() { _instance.call(&AdEngine::Banner_load_failed); }
 
 void AdEngine::onAdColonyIgnored(qv::AdColonyInterstitialPtr) {}

@@ -122,7 +122,31 @@ std::shared_ptr<DesktopHostActivity> DesktopHostActivity::install(JavaBridge& br
   return host;
 }
 
+namespace {
+
+// The package manager's one query the game makes: the package info of this app.
+JavaObjectPtr packageManager() {
+  auto pm = std::make_shared<MethodTableObject>();
+  pm->define("getPackageInfo", [](const std::vector<JavaValue>& a) -> JavaValue {
+    if (a.size() != 2 || !std::holds_alternative<std::string>(a[0]) || !std::holds_alternative<int>(a[1]))
+      throw JavaError("java.lang.NoSuchMethodError: PackageInfo getPackageInfo(String, int)");
+    const std::string& name = std::get<std::string>(a[0]);
+    if (name != DesktopHostActivity::kPackageName)
+      throw JavaError("android.content.pm.PackageManager$NameNotFoundException: " + name);
+    auto info = std::make_shared<MethodTableObject>();
+    info->defineField("versionName", std::string(QV_VERSION));
+    return JavaObjectPtr(info);
+  });
+  return pm;
+}
+
+}  // namespace
+
 JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<JavaValue>& args) {
+  // Package queries (the ad engine's device profile) are the platform's, not calls
+  // of the game to its host: they stay out of the call record.
+  if (method == "getPackageName" && args.empty()) return std::string(kPackageName);
+  if (method == "getPackageManager" && args.empty()) return packageManager();
   const Signature* sig = nullptr;
   for (const Signature& s : signatures())
     if (method == s.name) sig = &s;

@@ -30,6 +30,9 @@ class DesktopHostActivity final : public JavaObject {
   static constexpr const char* kPlayerClass = "qv.engine.Player";
   static constexpr const char* kActivityField = "ctx";
   static constexpr const char* kPlayerField = "currentActivity";
+  // The package the activity reports; its package info's "versionName" is the
+  // project's version.
+  static constexpr const char* kPackageName = "com.games.apps.main";
   // Sign-in and leaderboards live beside the settings, not in them: the game's clear-all
   // must not sign the player out nor wipe the scores, and the settings dump must not show them.
   static constexpr const char* kFileName = "host.json";

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace qvtest {
@@ -179,6 +180,9 @@ void LoopbackServer::post(const std::string& path, Handler h) {
 
 void LoopbackServer::start() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() that comes before the accept loop runs would be lost, and the loop
+  // would then wait for ever: return only once it is running.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string LoopbackServer::base() const {
