@@ -19,12 +19,13 @@
 namespace qv {
 namespace {
 
-constexpr float kHorizon = 3.0f;     // seconds looked ahead
-constexpr float kMargin = 0.6f;      // world units kept clear beside the traffic
-constexpr float kLaneStep = 0.5f;    // spacing of the x values tried
-constexpr float kSteerGain = 4.0f;   // per second: how hard the gap to the target is closed
-constexpr float kBrakeBelow = 0.8f;  // seconds to an unavoidable contact that call for the brake
-constexpr double kPressRetry = 1.0;  // seconds between PlayAgain presses that did not take
+constexpr float kHorizon = 3.0f;       // seconds looked ahead
+constexpr float kMargin = 0.6f;        // world units kept clear beside the traffic
+constexpr float kLaneStep = 0.5f;      // spacing of the x values tried
+constexpr float kSteerGain = 4.0f;     // per second: how hard the gap to the target is closed
+constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable contact that call for the brake
+constexpr float kRoughLength = 20.0f;  // more than half the length of any vehicle
+constexpr double kPressRetry = 1.0;    // seconds between PlayAgain presses that did not take
 
 const Collider* colliderOf(const GameObject& o) {
   for (const Collider* c : o.getComponents<Collider>())
@@ -40,8 +41,10 @@ float pathX(const Vehicle& car, float targetX, float t) {
 
 }  // namespace
 
-std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon) {
-  // The span of time in which the two overlap along the road.
+namespace {
+
+// When the two overlap along the road, within the horizon; empty if never.
+std::optional<std::pair<float, float>> overlapWindow(const Vehicle& car, const Obstacle& o, float horizon) {
   const float closing = car.vz - o.vz;
   const float gapFront = o.zMin - car.zMax;  // > 0: the obstacle is ahead
   const float gapBack = o.zMax - car.zMin;   // < 0: it is behind
@@ -60,7 +63,10 @@ std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstac
   t0 = std::max(t0, 0.0f);
   t1 = std::min(t1, horizon);
   if (t0 > t1) return std::nullopt;
+  return std::pair{t0, t1};
+}
 
+std::optional<float> contactInWindow(const Vehicle& car, float targetX, const Obstacle& o, float t0, float t1) {
   // The vehicle's x runs one way only, so over [t0, t1] it sweeps one interval.
   const float xa = pathX(car, targetX, t0);
   const float xb = pathX(car, targetX, t1);
@@ -73,17 +79,34 @@ std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstac
   return t0 + (car.lateral > 0 ? std::fabs(edge - xa) / car.lateral : 0.0f);
 }
 
-Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
-  std::vector<float> candidates{std::clamp(car.x, car.lo, car.hi)};
-  for (float x = car.lo; x <= car.hi + 1e-3f; x += kLaneStep) candidates.push_back(std::min(x, car.hi));
-  const float middle = 0.5f * (car.lo + car.hi);
+}  // namespace
 
-  Plan best{car.x, 0.0f};
+std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon) {
+  const auto w = overlapWindow(car, o, horizon);
+  if (!w) return std::nullopt;
+  return contactInWindow(car, targetX, o, w->first, w->second);
+}
+
+Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
+  // Only traffic that comes level with the vehicle within the horizon matters,
+  // whatever lane it takes; that is rarely more than a few.
+  struct Near {
+    const Obstacle* o;
+    float t0, t1;
+  };
+  std::vector<Near> near;
+  for (const Obstacle& o : traffic)
+    if (auto w = overlapWindow(car, o, horizon)) near.push_back({&o, w->first, w->second});
+
+  const float here = std::clamp(car.x, car.lo, car.hi);
+  const float middle = 0.5f * (car.lo + car.hi);
+  Plan best{here, std::nullopt};
+  if (near.empty()) return best;
   float bestCost = std::numeric_limits<float>::infinity();
-  for (float x : candidates) {
+  auto consider = [&](float x) {
     std::optional<float> first;
-    for (const Obstacle& o : traffic)
-      if (auto t = contactTime(car, x, o, horizon)) first = first ? std::min(*first, *t) : *t;
+    for (const Near& n : near)
+      if (auto t = contactInWindow(car, x, *n.o, n.t0, n.t1)) first = first ? std::min(*first, *t) : *t;
     // A clear lane always beats one with a contact; among clear ones the
     // nearest (then the most central), among the others the latest contact.
     const float moveCost = std::fabs(x - car.x) + 0.25f * std::fabs(x - middle);
@@ -92,7 +115,9 @@ Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float ho
       bestCost = cost;
       best = {x, first};
     }
-  }
+  };
+  consider(here);
+  for (float x = car.lo; x <= car.hi + 1e-3f; x += kLaneStep) consider(std::min(x, car.hi));
   return best;
 }
 
@@ -159,15 +184,23 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   v.hi = car.limits.size() > 1 ? car.limits[1] : v.x;
   if (v.lo > v.hi) std::swap(v.lo, v.hi);
 
+  // The rough test looks as far as the nitrous plan does.
+  Vehicle fast = v;
+  if (playerCarControl::isDoubleSpeed == 1.0f) fast.vz *= 1.5f;
   std::vector<Obstacle> traffic;
   engine.forEachObject([&](const GameObject& o) {
     if (&o == &self || !o.activeInHierarchy() || o.tag().find("trafficCar") == std::string::npos) return;
+    // Most traffic is far behind or far ahead: a rough box around its position
+    // rules it out before its collider is asked for its exact one.
+    float vz = 0;
+    if (const auto* t = o.getComponent<trafficCar>()) vz = t->speed * o.transform().forward().z;
+    const Vec3 at = o.transform().position();
+    const Obstacle rough{v.lo, v.hi, at.z - kRoughLength, at.z + kRoughLength, vz};
+    if (!contactTime(v, v.x, rough, kHorizon) && !contactTime(fast, v.x, rough, kHorizon * 1.5f)) return;
     const Collider* c = colliderOf(o);
     if (!c) return;
     const Bounds b = c->bounds();
-    Obstacle ob{b.min().x, b.max().x, b.min().z, b.max().z, 0};
-    if (const auto* t = o.getComponent<trafficCar>()) ob.vz = t->speed * o.transform().forward().z;
-    traffic.push_back(ob);
+    traffic.push_back({b.min().x, b.max().x, b.min().z, b.max().z, vz});
   });
 
   const Plan plan = planLane(v, traffic, kHorizon);
@@ -183,8 +216,6 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   // Nitrous only when the faster run stays clear for a while longer.
   bool wantNitrous = false;
   if (!brakeHeld_ && NitrousIndicator::NitrousCount > 1) {
-    Vehicle fast = v;
-    if (playerCarControl::isDoubleSpeed == 1.0f) fast.vz *= 1.5f;
     wantNitrous = !planLane(fast, traffic, kHorizon * 1.5f).contactIn;
   }
   // A press that found the gauge empty lit nothing: let go, so that the next

@@ -95,6 +95,7 @@ struct RoadFixture {
   std::vector<float> wallX;  // standing traffic across the road at wallZ
   float wallZ = 250;
   float nitrous = 0;
+  bool spawnTraffic = false;  // the run controller's own traffic schedule
   static inline int loads = 0;
 };
 
@@ -136,6 +137,19 @@ void buildRoad(qv::Engine& e, const RoadFixture& f) {
   auto& run = e.createObject("controller").addComponent<GamePlayController>();
   run.playerCars = {&tmpl};
   run.gameEndMenu = &endMenu;
+  if (f.spawnTraffic) {
+    // Every used entry: a slower car our way, every third one oncoming.
+    run.trafficCars.resize(31);
+    for (int k = 1; k <= 10; ++k) {
+      auto& t = e.createTemplate("trafficCar" + std::to_string(k));
+      t.setTag("trafficCar");
+      t.addComponent<qv::BoxCollider>().setSize({3, 2, 5});
+      auto& tc = t.addComponent<trafficCar>();
+      tc.speed = 20.0f + 4.0f * static_cast<float>(k);
+      if (k % 3 == 0) t.transform().setRotation(qv::Quat::euler(0, 180, 0));
+      run.trafficCars[static_cast<std::size_t>(3 * k)] = &t;
+    }
+  }
 
   for (float x : f.wallX) {
     auto& t = e.createObject("traffic");
@@ -215,6 +229,22 @@ TEST_F(AutopilotRun, TapsPlayAgainAfterACrashAndDrivesOn) {
   EXPECT_GE(RoadFixture::loads, 3);  // the first run and at least two more
   // Every crash sent the distance to the leaderboard once it beat the best.
   EXPECT_FALSE(d.at(0)["host"].empty());
+}
+
+TEST_F(AutopilotRun, KeepsClearOfTheRunControllersTrafficForMinutes) {
+  road.spawnTraffic = true;
+  options.autopilot = false;
+  auto d = run("120 dump\n");
+  ASSERT_EQ(status, qv::kExitOk) << err.str();
+  ASSERT_EQ(d.at(0)["state"]["isGameEnded"], true);  // straight on, the traffic ends the run
+
+  options.autopilot = true;
+  RoadFixture::loads = 0;
+  d = run("120 dump\n");
+  ASSERT_EQ(status, qv::kExitOk) << err.str();
+  EXPECT_EQ(d.at(0)["state"]["isGameEnded"], false);
+  EXPECT_EQ(RoadFixture::loads, 1);  // no crash, so no new run
+  EXPECT_GT(d.at(0)["state"]["distanceTravelled"].get<int>(), 1000);
 }
 
 }  // namespace
