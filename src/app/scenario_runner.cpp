@@ -251,13 +251,7 @@ void ScenarioRunner::tilt(float x, std::optional<float> y, std::optional<float> 
   engine_->get<Input>().setAcceleration(g);
 }
 
-void ScenarioRunner::guiClick(Vec2 pixels) {
-  if (pixels.x < 0 || pixels.y < 0 || pixels.x > static_cast<float>(options_.screenWidth) ||
-      pixels.y > static_cast<float>(options_.screenHeight))
-    return fail("the point is off the " + std::to_string(options_.screenWidth) + "x" +
-                std::to_string(options_.screenHeight) + " screen");
-  engine_->get<GuiSystem>().click(pixels.x, pixels.y);
-}
+void ScenarioRunner::guiClick(Vec2 pixels) { engine_->get<GuiSystem>().click(pixels.x, pixels.y); }
 
 void ScenarioRunner::uiClick(std::string_view name) {
   if (!engine_->find(name)) return fail("no active object named '" + std::string(name) + "'");

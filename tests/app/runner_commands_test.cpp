@@ -180,7 +180,6 @@ TEST_F(RunnerCommands, CommandsThatCannotBeCarriedOutFailTheRunAndSayWhy) {
       {"0 up Behind", ":1: up: the collider of 'Behind' is not in view of any camera that draws it"},
       {"0 ui-click Nobody", ":1: ui-click: no active object named 'Nobody'"},
       {"0 ui-click OffButton", ":1: ui-click: 'OffButton' has no visible, interactable widget button"},
-      {"0 gui-click 900 10", ":1: gui-click: the point is off the 800x480 screen"},
       {"0 ads vantor rewarded complete", ":1: ads: the test-mode ad networks are not built into this program yet"},
   };
   for (const Case& c : cases) {
