@@ -15,6 +15,7 @@
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"
 #include "run/traffic_car.h"
+#include "run/ui_control.h"
 
 namespace qv {
 namespace {
@@ -177,7 +178,8 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   } else {
     v.zMin = v.zMax = self.transform().position().z;
   }
-  const float brake = brakeHeld_ ? 2.0f : 1.0f;
+  // The brake as the vehicle reads it: any pointer release lets it go.
+  const float brake = UIControl::isBrakesOn ? 2.0f : 1.0f;
   v.vz = car.carSpeed * playerCarControl::isDoubleSpeed / brake * car.turnSpeed;
   v.lateral = 2.0f * std::fabs(car.turnSpeed);
   v.lo = car.limits.size() > 0 ? car.limits[0] : v.x;
