@@ -1,4 +1,5 @@
-// The hook for the player that drives by itself (--autopilot).
+// The player that drives by itself (--autopilot): it reads the run as the game
+// shows it and acts only through the actions a scenario script has.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,8 @@ class Autopilot {
   virtual void beforeFrame(Engine& engine, ScriptTarget& input) = 0;
 };
 
-// The game's autopilot for this engine; empty while none is built in.
+// The game's autopilot: steers away from the traffic in its path, burns
+// nitrous while the road ahead is clear, and after a crash taps "PlayAgain".
 [[nodiscard]] std::unique_ptr<Autopilot> makeAutopilot(Engine& engine);
 
 }  // namespace qv

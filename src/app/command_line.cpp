@@ -40,7 +40,13 @@ bool parseWhole(const std::string& s, T& out) {
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
                                     std::ostream& err) {
   CLI::App app{"Quorvane: the desktop game, or with --headless the scenario runner.", "quorvane"};
-  app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION);
+  // The second line tells scripts (scripts/play) whether a window can be opened.
+#ifdef QV_HAVE_DESKTOP
+  const char* frontEnds = "front ends: desktop headless";
+#else
+  const char* frontEnds = "front ends: headless";
+#endif
+  app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
   std::string scene, script, dataDir, screen, adServer, seed, dt, seconds;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");

@@ -226,11 +226,23 @@ std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
   return p.pixels;
 }
 
-// Input queues what it is given and applies it at the next frame's input step,
-// so a press made here is "down this frame" for exactly the frame that follows.
-void ScenarioRunner::pointerDown(Vec2 pixels) { engine_->get<Input>().pointerDown(pixels.x, pixels.y); }
+// A press reaches everything a finger reaches on the device, as a mouse press
+// does on the desktop: the input (origin bottom left), the widgets and the
+// immediate GUI (origin top left). Each queues it for the next frame, so a
+// press made here is "down this frame" for exactly the frame that follows.
+void ScenarioRunner::pointerDown(Vec2 pixels) {
+  engine_->get<Input>().pointerDown(pixels.x, pixels.y);
+  const float top = static_cast<float>(options_.screenHeight) - pixels.y;
+  engine_->get<WidgetSystem>().pointerDown(pixels.x, top);
+  engine_->get<GuiSystem>().pointerDown(pixels.x, top);
+}
 
-void ScenarioRunner::pointerUp(Vec2 pixels) { engine_->get<Input>().pointerUp(pixels.x, pixels.y); }
+void ScenarioRunner::pointerUp(Vec2 pixels) {
+  engine_->get<Input>().pointerUp(pixels.x, pixels.y);
+  const float top = static_cast<float>(options_.screenHeight) - pixels.y;
+  engine_->get<WidgetSystem>().pointerUp(pixels.x, top);
+  engine_->get<GuiSystem>().pointerUp(pixels.x, top);
+}
 
 void ScenarioRunner::keyDown(std::string_view key) {
   if (Input::canonicalKey(key).empty()) return fail("unknown key '" + std::string(key) + "'");
@@ -253,13 +265,7 @@ void ScenarioRunner::tilt(float x, std::optional<float> y, std::optional<float> 
   engine_->get<Input>().setAcceleration(g);
 }
 
-void ScenarioRunner::guiClick(Vec2 pixels) {
-  if (pixels.x < 0 || pixels.y < 0 || pixels.x > static_cast<float>(options_.screenWidth) ||
-      pixels.y > static_cast<float>(options_.screenHeight))
-    return fail("the point is off the " + std::to_string(options_.screenWidth) + "x" +
-                std::to_string(options_.screenHeight) + " screen");
-  engine_->get<GuiSystem>().click(pixels.x, pixels.y);
-}
+void ScenarioRunner::guiClick(Vec2 pixels) { engine_->get<GuiSystem>().click(pixels.x, pixels.y); }
 
 void ScenarioRunner::uiClick(std::string_view name) {
   if (!engine_->find(name)) return fail("no active object named '" + std::string(name) + "'");

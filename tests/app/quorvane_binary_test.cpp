@@ -40,12 +40,14 @@ class QuorvaneBinary : public ::testing::Test {
 
 TEST_F(QuorvaneBinary, MalformedScriptNamesFileAndLineAndRunsNothing) {
   const auto script = dir.path() / "bad.qvs";
-  std::ofstream(script) << "# QA\n0 dump\n2 tap\n3 fly away\n";
+  std::ofstream(script) << "# QA\n0 dump\n2 tap\n3 fly away\n4 key Spcae\n";
   auto r = run("--headless --seconds 5 --script '" + script.string() + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(script.string() + ":3: tap needs a name"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(script.string() + ":4: unknown command 'fly'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(script.string() + ":5: unknown key 'Spcae'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the script has 3 errors; nothing was run"), std::string::npos) << r.err;
 }
 
 TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
@@ -57,6 +59,7 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
   const Case cases[] = {
       {"--help", 0, "--headless"},
       {"--version", 0, "quorvane "},
+      {"--version", 0, "\nfront ends: "},
       {"--headless --frobnicate", 2, "--frobnicate"},
       {"--headless --dt -1", 2, "--dt: expected seconds per frame above 0"},
       {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},

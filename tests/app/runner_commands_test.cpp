@@ -2,6 +2,7 @@
 // on a small scene, as the game's components see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -146,16 +147,44 @@ TEST_F(RunnerCommands, InputCommandsReachTheGameAtTheFrameAfterTheirTime) {
           "1.5 gui-click 40 30\n"  // origin top left, as the GUI sees it
           "1.6 ui-click OkButton\n"
           "1.7 network off\n"
-          "1.8 network on\n");
+          "1.8 network on\n"
+          "1.9 down-at 50 450\n"  // a press reaches the widgets too, at (50, 30) from the top
+          "2.0 up-at 50 450\n");
   ASSERT_EQ(status, qv::kExitOk) << err.str();
+  // A press reaches the input, the widgets and the immediate GUI, as a finger
+  // does; the GUI sees it from the top left.
   const std::vector<std::string> want = {
-      "1 screen 800x480",  "2 down 304,240",         "3 up 304,240",
-      "4 down 400,288",    "5 up 400,288",           "6 down 12,34",
-      "7 up 56,78",        "7 key-down Up",          "8 key-up Up",
-      "9 key-down Space",  "11 key-up Space",        "12 key-down Escape",
-      "13 key-up Escape",  "14 tilt 0.5 0.25 -0.75", "15 tilt -0.7 0.25 -0.75",
-      "16 gui-down 40,30", "16 gui-up 40,30",        "16 clicked",
-      "18 network off",    "19 network on",
+      "1 screen 800x480",
+      "2 down 304,240",
+      "2 gui-down 304,240",
+      "3 up 304,240",
+      "3 gui-up 304,240",
+      "4 down 400,288",
+      "4 gui-down 400,192",
+      "5 up 400,288",
+      "5 gui-up 400,192",
+      "6 down 12,34",
+      "6 gui-down 12,446",
+      "7 up 56,78",
+      "7 key-down Up",
+      "7 gui-up 56,402",
+      "8 key-up Up",
+      "9 key-down Space",
+      "11 key-up Space",
+      "12 key-down Escape",
+      "13 key-up Escape",
+      "14 tilt 0.5 0.25 -0.75",
+      "15 tilt -0.7 0.25 -0.75",
+      "16 gui-down 40,30",
+      "16 gui-up 40,30",
+      "16 clicked",
+      "18 network off",
+      "19 network on",
+      "20 down 50,450",
+      "20 gui-down 50,30",
+      "21 clicked",
+      "21 up 50,450",
+      "21 gui-up 50,30",
   };
   EXPECT_EQ(Probe::log, want);
 }
@@ -180,7 +209,6 @@ TEST_F(RunnerCommands, CommandsThatCannotBeCarriedOutFailTheRunAndSayWhy) {
       {"0 up Behind", ":1: up: the collider of 'Behind' is not in view of any camera that draws it"},
       {"0 ui-click Nobody", ":1: ui-click: no active object named 'Nobody'"},
       {"0 ui-click OffButton", ":1: ui-click: 'OffButton' has no visible, interactable widget button"},
-      {"0 gui-click 900 10", ":1: gui-click: the point is off the 800x480 screen"},
       {"0 ads vantor rewarded complete", ":1: ads: the test-mode ad networks are not built into this program yet"},
   };
   for (const Case& c : cases) {
@@ -189,7 +217,7 @@ TEST_F(RunnerCommands, CommandsThatCannotBeCarriedOutFailTheRunAndSayWhy) {
     EXPECT_EQ(run(std::string(c.line) + "\n0.2 down-at 1 1\n"), qv::kExitCommandFailed);
     EXPECT_NE(err.str().find(file() + c.why), std::string::npos) << err.str();
     // The rest of the script still runs.
-    EXPECT_EQ(Probe::log.back(), "3 down 1,1");
+    EXPECT_NE(std::find(Probe::log.begin(), Probe::log.end(), "3 down 1,1"), Probe::log.end());
   }
 }
 

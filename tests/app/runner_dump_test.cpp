@@ -89,6 +89,28 @@ TEST_F(RunnerDump, SettingsAreStoredInTheDataFolderAndSurviveTheNextRun) {
   EXPECT_EQ(dumps().at(0)["settings"]["starts"], 1);
 }
 
+TEST_F(RunnerDump, ADamagedSettingsFileIsSetAsideAndTheRunGoesOn) {
+  hooks.content = [](qv::Engine& e) {
+    e.scenes().add("Boot", [](qv::Engine& en) { en.createObject("counter").addComponent<StartCounter>(); });
+  };
+  std::filesystem::create_directories(*options.dataDir);
+  const auto db = *options.dataDir / qv::SqliteSettings::kFileName;
+  std::ofstream(db, std::ios::binary) << std::string(4096, '\x5a');
+  ASSERT_EQ(run("0.2 dump\n"), qv::kExitOk) << err.str();
+  EXPECT_EQ(dumps().at(0)["settings"]["starts"], 1);
+  // The damaged bytes are kept beside the fresh file, not lost.
+  std::string kept;
+  for (const auto& f : std::filesystem::directory_iterator(*options.dataDir))
+    if (f.path().filename().string().rfind("settings.db.damaged-", 0) == 0) {
+      std::ostringstream bytes;
+      bytes << std::ifstream(f.path(), std::ios::binary).rdbuf();
+      kept = bytes.str();
+    }
+  EXPECT_EQ(kept, std::string(4096, '\x5a'));
+  ASSERT_EQ(run("0.2 dump\n"), qv::kExitOk) << err.str();
+  EXPECT_EQ(dumps().at(0)["settings"]["starts"], 2);
+}
+
 TEST_F(RunnerDump, ShowsStateTextsPressableObjectsAndHostCalls) {
   hooks.content = [](qv::Engine& e) {
     e.scenes().add("Road", [](qv::Engine& en) {

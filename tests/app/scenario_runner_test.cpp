@@ -232,7 +232,8 @@ TEST_F(ScenarioRunnerTest, CommandOnAMissingObjectFailsTheRunButNotTheRest) {
 TEST_F(ScenarioRunnerTest, AutopilotRunsBeforeEveryFrameAndIsRequiredWhenAsked) {
   options.autopilot = true;
   options.seconds = 0.5;
-  EXPECT_EQ(run(), qv::kExitCannotStart);  // the default build has none
+  hooks.autopilot = [](qv::Engine&) { return std::unique_ptr<qv::Autopilot>(); };
+  EXPECT_EQ(run(), qv::kExitCannotStart);  // a build without one
   EXPECT_NE(err.str().find("--autopilot"), std::string::npos);
 
   struct Pilot : qv::Autopilot {

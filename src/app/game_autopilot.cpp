@@ -1,0 +1,250 @@
+// The autopilot of a driving run: lane choice by time to contact, nitrous on a
+// clear road, and a new run after a crash.
+#include "app/game_autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/screen_point.h"
+#include "app/script_target.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "run/game_play_controller.h"
+#include "run/nitrous_indicator.h"
+#include "run/player_car_control.h"
+#include "run/traffic_car.h"
+#include "run/ui_control.h"
+
+namespace qv {
+namespace {
+
+constexpr float kHorizon = 3.0f;       // seconds looked ahead
+constexpr float kMargin = 0.6f;        // world units kept clear beside the traffic
+constexpr float kLaneStep = 0.5f;      // spacing of the x values tried
+constexpr float kSteerGain = 4.0f;     // per second: how hard the gap to the target is closed
+constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable contact that call for the brake
+constexpr float kRoughLength = 20.0f;  // more than half the length of any vehicle
+constexpr double kPressRetry = 1.0;    // seconds between PlayAgain presses that did not take
+
+const Collider* colliderOf(const GameObject& o) {
+  for (const Collider* c : o.getComponents<Collider>())
+    if (c->enabled()) return c;
+  return o.getComponentInChildren<Collider>();
+}
+
+float pathX(const Vehicle& car, float targetX, float t) {
+  const float gap = targetX - car.x;
+  const float step = std::min(std::fabs(gap), car.lateral * std::max(t, 0.0f));
+  return car.x + std::copysign(step, gap);
+}
+
+}  // namespace
+
+namespace {
+
+// When the two overlap along the road, within the horizon; empty if never.
+std::optional<std::pair<float, float>> overlapWindow(const Vehicle& car, const Obstacle& o, float horizon) {
+  const float closing = car.vz - o.vz;
+  const float gapFront = o.zMin - car.zMax;  // > 0: the obstacle is ahead
+  const float gapBack = o.zMax - car.zMin;   // < 0: it is behind
+  float t0, t1;
+  if (std::fabs(closing) < 1e-4f) {
+    if (gapFront >= 0 || gapBack <= 0) return std::nullopt;
+    t0 = 0;
+    t1 = horizon;
+  } else if (closing > 0) {
+    t0 = gapFront / closing;
+    t1 = gapBack / closing;
+  } else {
+    t0 = gapBack / closing;
+    t1 = gapFront / closing;
+  }
+  t0 = std::max(t0, 0.0f);
+  t1 = std::min(t1, horizon);
+  if (t0 > t1) return std::nullopt;
+  return std::pair{t0, t1};
+}
+
+std::optional<float> contactInWindow(const Vehicle& car, float targetX, const Obstacle& o, float t0, float t1) {
+  // The vehicle's x runs one way only, so over [t0, t1] it sweeps one interval.
+  const float xa = pathX(car, targetX, t0);
+  const float xb = pathX(car, targetX, t1);
+  const float lo = o.xMin - kMargin - car.halfWidth;
+  const float hi = o.xMax + kMargin + car.halfWidth;
+  if (std::max(xa, xb) < lo || std::min(xa, xb) > hi) return std::nullopt;
+  if (xa >= lo && xa <= hi) return t0;
+  // It steers into the obstacle's band after t0.
+  const float edge = xb > xa ? lo : hi;
+  return t0 + (car.lateral > 0 ? std::fabs(edge - xa) / car.lateral : 0.0f);
+}
+
+}  // namespace
+
+std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon) {
+  const auto w = overlapWindow(car, o, horizon);
+  if (!w) return std::nullopt;
+  return contactInWindow(car, targetX, o, w->first, w->second);
+}
+
+Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
+  // Only traffic that comes level with the vehicle within the horizon matters,
+  // whatever lane it takes; that is rarely more than a few.
+  struct Near {
+    const Obstacle* o;
+    float t0, t1;
+  };
+  std::vector<Near> near;
+  for (const Obstacle& o : traffic)
+    if (auto w = overlapWindow(car, o, horizon)) near.push_back({&o, w->first, w->second});
+
+  const float here = std::clamp(car.x, car.lo, car.hi);
+  const float middle = 0.5f * (car.lo + car.hi);
+  Plan best{here, std::nullopt};
+  if (near.empty()) return best;
+  float bestCost = std::numeric_limits<float>::infinity();
+  auto consider = [&](float x) {
+    std::optional<float> first;
+    for (const Near& n : near)
+      if (auto t = contactInWindow(car, x, *n.o, n.t0, n.t1)) first = first ? std::min(*first, *t) : *t;
+    // A clear lane always beats one with a contact; among clear ones the
+    // nearest (then the most central), among the others the latest contact.
+    const float moveCost = std::fabs(x - car.x) + 0.25f * std::fabs(x - middle);
+    const float cost = first ? 1e6f - *first * 1e3f + moveCost : moveCost;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = {x, first};
+    }
+  };
+  consider(here);
+  for (float x = car.lo; x <= car.hi + 1e-3f; x += kLaneStep) consider(std::min(x, car.hi));
+  return best;
+}
+
+void GameAutopilot::setKey(ScriptTarget& input, const char* key, bool& held, bool want) {
+  if (held == want) return;
+  held = want;
+  if (want)
+    input.keyDown(key);
+  else
+    input.keyUp(key);
+}
+
+void GameAutopilot::releaseAll(ScriptTarget& input) {
+  setKey(input, "Up", nitrousHeld_, false);
+  setKey(input, "Down", brakeHeld_, false);
+  if (tilt_ != 0) {
+    tilt_ = 0;
+    input.tilt(0, std::nullopt, std::nullopt);
+  }
+}
+
+void GameAutopilot::beforeFrame(Engine& engine, ScriptTarget& input) {
+  if (pressedAt_) {
+    // The second half of the PlayAgain tap, where the first one landed.
+    input.pointerUp(*pressedAt_);
+    pressedAt_.reset();
+    return;
+  }
+  playerCarControl* car = car_.get();
+  if (!car || !car->isActiveAndEnabled()) {
+    car = engine.findObjectOfType<playerCarControl>();
+    car_ = car;
+  }
+  if (GamePlayController::isGameEnded) {
+    releaseAll(input);
+    playAgain(engine, input);
+    return;
+  }
+  lastSeenAt_.reset();
+  if (!car) {
+    releaseAll(input);
+    return;
+  }
+  drive(engine, input, *car);
+}
+
+void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl& car) {
+  const GameObject& self = car.gameObject();
+  Vehicle v;
+  v.x = self.transform().position().x;
+  if (const Collider* c = colliderOf(self)) {
+    const OrientedBox box = c->worldBox();
+    const Bounds b = box.bounds();
+    v.halfWidth = box.halfExtents.x;
+    v.zMin = b.min().z;
+    v.zMax = b.max().z;
+  } else {
+    v.zMin = v.zMax = self.transform().position().z;
+  }
+  // The brake as the vehicle reads it: any pointer release lets it go.
+  const float brake = UIControl::isBrakesOn ? 2.0f : 1.0f;
+  v.vz = car.carSpeed * playerCarControl::isDoubleSpeed / brake * car.turnSpeed;
+  v.lateral = 2.0f * std::fabs(car.turnSpeed);
+  v.lo = car.limits.size() > 0 ? car.limits[0] : v.x;
+  v.hi = car.limits.size() > 1 ? car.limits[1] : v.x;
+  if (v.lo > v.hi) std::swap(v.lo, v.hi);
+
+  // The rough test looks as far as the nitrous plan does.
+  Vehicle fast = v;
+  if (playerCarControl::isDoubleSpeed == 1.0f) fast.vz *= 1.5f;
+  std::vector<Obstacle> traffic;
+  engine.forEachObject([&](const GameObject& o) {
+    if (&o == &self || !o.activeInHierarchy() || o.tag().find("trafficCar") == std::string::npos) return;
+    // Most traffic is far behind or far ahead: a rough box around its position
+    // rules it out before its collider is asked for its exact one.
+    float vz = 0;
+    if (const auto* t = o.getComponent<trafficCar>()) vz = t->speed * o.transform().forward().z;
+    const Vec3 at = o.transform().position();
+    const Obstacle rough{v.lo, v.hi, at.z - kRoughLength, at.z + kRoughLength, vz};
+    if (!contactTime(v, v.x, rough, kHorizon) && !contactTime(fast, v.x, rough, kHorizon * 1.5f)) return;
+    const Collider* c = colliderOf(o);
+    if (!c) return;
+    const Bounds b = c->bounds();
+    traffic.push_back({b.min().x, b.max().x, b.min().z, b.max().z, vz});
+  });
+
+  const Plan plan = planLane(v, traffic, kHorizon);
+  float a = 0;
+  if (v.lateral > 0 && std::fabs(plan.targetX - v.x) > 0.05f)
+    a = std::clamp((plan.targetX - v.x) * kSteerGain / v.lateral, -1.0f, 1.0f);
+  if (a != tilt_) {
+    tilt_ = a;
+    input.tilt(a, std::nullopt, std::nullopt);
+  }
+  setKey(input, "Down", brakeHeld_, plan.contactIn && *plan.contactIn < kBrakeBelow);
+
+  // Nitrous only when the faster run stays clear for a while longer.
+  bool wantNitrous = false;
+  if (!brakeHeld_ && NitrousIndicator::NitrousCount > 1) {
+    wantNitrous = !planLane(fast, traffic, kHorizon * 1.5f).contactIn;
+  }
+  // A press that found the gauge empty lit nothing: let go, so that the next
+  // press is a new one.
+  if (nitrousHeld_ && playerCarControl::isDoubleSpeed == 1.0f)
+    ++nitrousIdleFrames_;
+  else
+    nitrousIdleFrames_ = 0;
+  if (nitrousIdleFrames_ > 1) wantNitrous = false;
+  setKey(input, "Up", nitrousHeld_, wantNitrous);
+}
+
+void GameAutopilot::playAgain(Engine& engine, ScriptTarget& input) {
+  GameObject* button = engine.find("PlayAgain");
+  std::optional<Vec2> at;
+  if (button) at = screenPointOfCollider(engine, *button).pixels;
+  // The end-of-run buttons slide in: press once the button has held still.
+  const bool still =
+      at && lastSeenAt_ && std::fabs(at->x - lastSeenAt_->x) < 0.5f && std::fabs(at->y - lastSeenAt_->y) < 0.5f;
+  lastSeenAt_ = at;
+  const double now = engine.time().unscaledTime;
+  if (!still || now < nextPressAt_) return;
+  input.pointerDown(*at);
+  pressedAt_ = at;
+  nextPressAt_ = now + kPressRetry;
+}
+
+std::unique_ptr<Autopilot> makeAutopilot(Engine&) { return std::make_unique<GameAutopilot>(); }
+
+}  // namespace qv
