@@ -1,0 +1,254 @@
+// Opaque geometry is transformed on the CPU and drawn in one batch per
+// texture: Mesa's software rasteriser pays far more per draw call than per
+// vertex, and a busy road has hundreds of small boxes.
+#include "desktop/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/particle_system.h"
+#include "platform/render_world.h"
+#include "platform/renderer.h"
+#include "platform/text_mesh.h"
+#include "platform/texture_library.h"
+#include "platform/transform.h"
+#include "platform/visibility_system.h"
+
+namespace qv {
+
+namespace {
+
+// The sun: high, a little to the right and behind the driver.
+const Vec3 kSun = Vec3{0.35f, 1.0f, -0.45f}.normalized();
+
+float cutoffOf(const Material& m) {
+  switch (m.blend) {
+    case BlendMode::Opaque:
+      return -1;
+    case BlendMode::Cutout:
+      return m.hasProperty(Material::kCutoff) ? m.getFloat(Material::kCutoff) : 0.5f;
+    case BlendMode::Transparent:
+      return 0.004f;
+  }
+  return -1;
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Mat4 objectMatrix(const GameObject& o) {
+  const Transform& t = o.transform();
+  return Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+}
+
+LineAlign lineAlign(TextAlignment a) {
+  return a == TextAlignment::Center  ? LineAlign::Center
+         : a == TextAlignment::Right ? LineAlign::Right
+                                     : LineAlign::Left;
+}
+
+}  // namespace
+
+void GlRenderer::render(Engine& engine) {
+  const auto began = std::chrono::steady_clock::now();
+  struct Timer {
+    double& out;
+    std::chrono::steady_clock::time_point began;
+    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+  } timer{seconds_, began};
+  res_.resetDrawCalls();
+  triangles_ = 0;
+  glEnable(GL_SCISSOR_TEST);
+  frame_.apply();
+  RenderWorld& world = engine.get<RenderWorld>();
+  TextureLibrary& library = engine.get<TextureLibrary>();
+  const std::vector<Camera*> cameras = world.cameras();
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const std::vector<Renderer*> renderers = world.renderers();
+    const std::vector<TextMesh*> texts = world.texts();
+    const std::vector<ParticleSystem*> particles = world.particleSystems();
+    for (Camera* c : cameras) drawCamera(*c, renderers, texts, particles, library);
+  }
+  drawCalls_ = res_.drawCalls();
+}
+
+GlRenderer::BatchKey GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library,
+                                                std::vector<WorldVertex>& out) {
+  const Mat4 world = r.localToWorld();
+  const Material& first = r.material();
+  const BatchKey key{res_.texture(library, first.mainTexture()), cutoffOf(first)};
+  const Vec2 uvScale = first.getTextureScale(Material::kMainTex);
+  const Vec2 uvOffset = first.mainTextureOffset();
+  const Color base = first.color();
+  const auto& parts = r.mesh().parts;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const MeshPart& part = parts[i];
+    const Material* m = i < r.materialCount() ? r.materialAt(i) : &first;
+    const Color c = times(m == &first ? base : m->color(), part.color);
+    const Mat4 model = world * Mat4::trs(part.offset, part.rotation, part.size);
+    for (const LitVertex& v : res_.primitive(part.shape)) {
+      const Vec3 p = model.transformPoint({v.x, v.y, v.z});
+      Vec3 n{v.nx, v.ny, v.nz};
+      if (n.x != 0 || n.y != 0 || n.z != 0) n = model.transformVector(n).normalized();
+      out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.u * uvScale.x + uvOffset.x, v.v * uvScale.y + uvOffset.y, c.r, c.g,
+                     c.b, c.a});
+    }
+  }
+  return key;
+}
+
+void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& renderers,
+                            const std::vector<TextMesh*>& texts, const std::vector<ParticleSystem*>& particles,
+                            TextureLibrary& library) {
+  const Color bg = camera.backgroundColor;
+  switch (camera.clearFlags) {
+    case CameraClear::Skybox:
+    case CameraClear::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  const Mat4 vp = camera.viewProjectionMatrix();
+  const Vec3 eye = camera.gameObject().transform().position();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(res_.litProgram());
+  const LitUniforms& u = res_.litUniforms();
+  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, vp.m);
+  glUniform3f(u.lightDir, kSun.x, kSun.y, kSun.z);
+  glUniform3f(u.eye, eye.x, eye.y, eye.z);
+  glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
+  glUniform1i(u.tex, 0);
+  // Distance fog belongs to the perspective views of the road; flat UI views
+  // keep their colours.
+  if (camera.orthographic)
+    glUniform2f(u.fogRange, 0, 0);
+  else
+    glUniform2f(u.fogRange, camera.farClipPlane * 0.35f, camera.farClipPlane);
+
+  for (auto& [key, verts] : batches_) verts.clear();
+  transparent_.clear();
+  for (Renderer* r : renderers) {
+    if (!r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
+    if (!VisibilitySystem::inView(camera, *r)) continue;
+    if (r->material().blend == BlendMode::Transparent) {
+      transparent_.push_back({distance(r->bounds().center, eye), r});
+      continue;
+    }
+    scratch_.clear();
+    const BatchKey key = appendRenderer(*r, library, scratch_);
+    auto& batch = batches_[key];
+    batch.insert(batch.end(), scratch_.begin(), scratch_.end());
+  }
+  for (auto& [key, verts] : batches_) {
+    triangles_ += verts.size() / 3;
+    res_.drawLit(verts, key.texture, key.cutoff);
+  }
+
+  if (!transparent_.empty()) {
+    // Far to near, so that nearer glass and shadows blend over what is behind.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < transparent_.size();) {
+      scratch_.clear();
+      BatchKey key = appendRenderer(*transparent_[i].renderer, library, scratch_);
+      std::size_t j = i + 1;
+      // Neighbours in the order with the same texture share a draw.
+      for (; j < transparent_.size(); ++j) {
+        const Material& m = transparent_[j].renderer->material();
+        if (res_.texture(library, m.mainTexture()) != key.texture) break;
+        appendRenderer(*transparent_[j].renderer, library, scratch_);
+      }
+      triangles_ += scratch_.size() / 3;
+      res_.drawLit(scratch_, key.texture, key.cutoff);
+      i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  drawTexts(camera, texts, vp);
+  drawParticles(camera, particles, vp);
+}
+
+void GlRenderer::drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& vp) {
+  constexpr float kBake = 64;  // pixels per line the glyphs are laid out at
+  flat_.clear();
+  for (TextMesh* t : texts) {
+    if (!t->isActiveAndEnabled() || t->text.empty() || !camera.seesLayer(t->gameObject().layer())) continue;
+    const TextLayout l = res_.font().layout(t->text, kBake, t->lineSpacing, lineAlign(t->alignment));
+    if (l.quads.empty()) continue;
+    // World units per layout pixel: one line is characterSize * fontSize / 10.
+    const float k = t->characterSize * static_cast<float>(t->fontSize) / 10.0f / kBake;
+    const float w = l.width(), h = l.height();
+    const int a = static_cast<int>(t->anchor);
+    const float dx = (a % 3 == 0) ? 0 : (a % 3 == 1 ? -w * 0.5f : -w);
+    const float dy = (a / 3 == 0) ? 0 : (a / 3 == 1 ? h * 0.5f : h);
+    const Mat4 m = objectMatrix(t->gameObject());
+    const Color c = t->color;
+    for (const GlyphQuad& q : l.quads) {
+      auto at = [&](float x, float y) { return m.transformPoint({(x + dx) * k, (y + dy) * k, 0}); };
+      pushQuad(flat_, {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)},
+               {Vec2{q.u0, q.v0}, Vec2{q.u1, q.v0}, Vec2{q.u1, q.v1}, Vec2{q.u0, q.v1}}, c);
+    }
+  }
+  if (flat_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Captions sit on their button faces: pulled forward so they win the tie.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  triangles_ += flat_.size() / 3;
+  res_.drawFlat(flat_, vp, res_.fontTexture(), FlatMode::Alpha);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& vp) {
+  flat_.clear();
+  const Transform& ct = camera.gameObject().transform();
+  const Vec3 right = ct.right(), up = ct.up();
+  for (ParticleSystem* ps : particles) {
+    if (!ps->isActiveAndEnabled() || !camera.seesLayer(ps->gameObject().layer())) continue;
+    for (const Particle& p : ps->particles()) {
+      const float life = p.lifetime > 0 ? clampf(p.age / p.lifetime, 0, 1) : 1;
+      Color c = p.color;
+      c.a *= 1 - life;
+      const float s = p.size * 0.5f * (1 - 0.4f * life);
+      const Vec3 r = right * s, u = up * s;
+      pushQuad(flat_, {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
+               {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
+    }
+  }
+  if (flat_.empty()) return;
+  // Additive: a flame brightens what is behind it and needs no sorting.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glDepthMask(GL_FALSE);
+  triangles_ += flat_.size() / 3;
+  res_.drawFlat(flat_, vp, 0, FlatMode::RoundSprite);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace qv
