@@ -229,6 +229,7 @@ bool DesktopGame::frame(double dt) {
   const auto t0 = Clock::now();
   engine_->tick(static_cast<float>(dt));
   const auto t1 = Clock::now();
+  if (keepPicture_) kept_ = readPicture();
   window_->swap();
   const auto t2 = Clock::now();
   const double drawing = renderer_->secondsLastFrame() + overlay_->secondsLastFrame();
@@ -239,6 +240,14 @@ bool DesktopGame::frame(double dt) {
   if (shotRequested_ && engine_->get<Screen>().pendingScreenshots().empty()) return false;
   if (config_.seconds && elapsed_ + 1e-9 >= *config_.seconds) return false;
   return true;
+}
+
+Picture DesktopGame::framePicture(double dt) {
+  keepPicture_ = true;
+  kept_ = {};
+  frame(dt);
+  keepPicture_ = false;
+  return std::move(kept_);
 }
 
 int DesktopGame::run() {

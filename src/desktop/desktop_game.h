@@ -68,8 +68,11 @@ class DesktopGame {
   [[nodiscard]] const GlRenderer& renderer() const { return *renderer_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
   [[nodiscard]] MixerAudioBackend* mixer() const noexcept { return mixer_; }
-  // The picture as it stands in the back buffer (rows bottom up).
+  // The picture as it stands in the back buffer (rows bottom up); only
+  // meaningful between the drawing and the swap.
   [[nodiscard]] Picture readPicture() const;
+  // Runs one frame of dt and returns its picture, read before the swap.
+  Picture framePicture(double dt);
   // Game seconds ticked so far (frames x their deltas).
   [[nodiscard]] double gameSeconds() const noexcept { return elapsed_; }
   // CPU seconds of the last frame spent in the engine's tick outside the
@@ -97,6 +100,8 @@ class DesktopGame {
   bool quit_ = false;
   bool paused_ = false;
   bool shotRequested_ = false;
+  bool keepPicture_ = false;
+  Picture kept_;
   double elapsed_ = 0;
   double logic_ = 0, render_ = 0;
   std::uint64_t lastCounter_ = 0;
