@@ -147,7 +147,10 @@ void DesktopGame::pauseForBackground(bool paused) {
 void DesktopGame::handleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
+      pauseForBackground(true);
+      break;
     case SDL_WINDOWEVENT_HIDDEN:
+      // A window opened hidden (tests, benchmarks) is not in the background.
       if (!config_.window.hidden) pauseForBackground(true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
@@ -168,6 +171,12 @@ void DesktopGame::handleWindowEvent(const SDL_WindowEvent& e) {
     default:
       break;
   }
+}
+
+void DesktopGame::dispatch(const SDL_Event& ev) {
+  if (ev.type == SDL_QUIT) quit_ = true;
+  if (ev.type == SDL_WINDOWEVENT) handleWindowEvent(ev.window);
+  input_->handle(ev);
 }
 
 void DesktopGame::pressPause() {
@@ -203,16 +212,13 @@ Picture DesktopGame::readPicture() const {
 
 bool DesktopGame::frame(double dt) {
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    if (ev.type == SDL_QUIT) quit_ = true;
-    if (ev.type == SDL_WINDOWEVENT) handleWindowEvent(ev.window);
-    input_->handle(ev);
-  }
+  while (SDL_PollEvent(&ev)) dispatch(ev);
   if (quit_) return false;
   if (paused_) {
-    // Minimised: the engine does not tick, as a phone stops a background app.
-    SDL_WaitEventTimeout(nullptr, 100);
-    return true;
+    // Minimised: the engine does not tick, as a phone stops a background app;
+    // the loop sleeps until something happens.
+    if (SDL_WaitEventTimeout(&ev, 100)) dispatch(ev);
+    return !quit_;
   }
   if (config_.screenshot && !shotRequested_ && elapsed_ + dt + 1e-9 >= config_.screenshotAt) {
     engine_->get<Screen>().captureScreenshot(*config_.screenshot);

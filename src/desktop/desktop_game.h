@@ -68,6 +68,8 @@ class DesktopGame {
   [[nodiscard]] const GlRenderer& renderer() const { return *renderer_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
   [[nodiscard]] MixerAudioBackend* mixer() const noexcept { return mixer_; }
+  // The stand-in of the host activity (null without a data folder).
+  [[nodiscard]] DesktopHostActivity* host() const noexcept { return host_.get(); }
   // The picture as it stands in the back buffer (rows bottom up); only
   // meaningful between the drawing and the swap.
   [[nodiscard]] Picture readPicture() const;
@@ -82,6 +84,7 @@ class DesktopGame {
 
  private:
   void layout();
+  void dispatch(const SDL_Event& e);
   void handleWindowEvent(const SDL_WindowEvent& e);
   void pauseForBackground(bool paused);
   void pressPause();
