@@ -16,7 +16,6 @@
 #include "platform/text_mesh.h"
 #include "platform/texture_library.h"
 #include "platform/transform.h"
-#include "platform/visibility_system.h"
 
 namespace qv {
 
@@ -59,8 +58,7 @@ void GlRenderer::render(Engine& engine) {
     std::chrono::steady_clock::time_point began;
     ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
   } timer{seconds_, began};
-  res_.resetDrawCalls();
-  triangles_ = 0;
+  res_.resetCounts();
   glEnable(GL_SCISSOR_TEST);
   frame_.apply();
   RenderWorld& world = engine.get<RenderWorld>();
@@ -76,31 +74,51 @@ void GlRenderer::render(Engine& engine) {
     for (Camera* c : cameras) drawCamera(*c, renderers, texts, particles, library);
   }
   drawCalls_ = res_.drawCalls();
+  triangles_ = res_.triangles();
 }
 
-GlRenderer::BatchKey GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library,
-                                                std::vector<WorldVertex>& out) {
+void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out) {
   const Mat4 world = r.localToWorld();
   const Material& first = r.material();
-  const BatchKey key{res_.texture(library, first.mainTexture()), cutoffOf(first)};
+  const GLuint texture = res_.texture(library, first.mainTexture());
+  const float cutoff = cutoffOf(first);
   const Vec2 uvScale = first.getTextureScale(Material::kMainTex);
   const Vec2 uvOffset = first.mainTextureOffset();
   const Color base = first.color();
   const auto& parts = r.mesh().parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const MeshPart& part = parts[i];
-    const Material* m = i < r.materialCount() ? r.materialAt(i) : &first;
+    // A model's parts take the renderer's material slots in order, as
+    // sub-meshes do; parts past the last slot share the first.
+    const Material* m = i > 0 && i < r.materialCount() ? r.materialAt(i) : &first;
     const Color c = times(m == &first ? base : m->color(), part.color);
+    Instance inst;
     const Mat4 model = world * Mat4::trs(part.offset, part.rotation, part.size);
-    for (const LitVertex& v : res_.primitive(part.shape)) {
-      const Vec3 p = model.transformPoint({v.x, v.y, v.z});
-      Vec3 n{v.nx, v.ny, v.nz};
-      if (n.x != 0 || n.y != 0 || n.z != 0) n = model.transformVector(n).normalized();
-      out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.u * uvScale.x + uvOffset.x, v.v * uvScale.y + uvOffset.y, c.r, c.g,
-                     c.b, c.a});
-    }
+    std::copy(std::begin(model.m), std::end(model.m), inst.model);
+    inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+    inst.uv[0] = uvScale.x, inst.uv[1] = uvScale.y, inst.uv[2] = uvOffset.x, inst.uv[3] = uvOffset.y;
+    const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
+                      model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
+                      model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
+    out[BatchKey{det < 0, part.shape, texture, cutoff}].push_back(inst);
   }
-  return key;
+}
+
+void GlRenderer::drawBatches(Batches& batches) {
+  for (auto& [key, instances] : batches) {
+    if (instances.empty()) continue;
+    // Quads are seen from both sides (a sign, a panel turned away); solids
+    // only from outside, which halves the rasteriser's work.
+    if (key.shape == MeshShape::Quad) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(key.mirrored ? GL_CW : GL_CCW);
+    }
+    res_.drawInstances(key.shape, instances, key.texture, key.cutoff);
+    instances.clear();
+  }
+  glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& renderers,
@@ -141,24 +159,18 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   else
     glUniform2f(u.fogRange, camera.farClipPlane * 0.35f, camera.farClipPlane);
 
-  for (auto& [key, verts] : batches_) verts.clear();
   transparent_.clear();
   for (Renderer* r : renderers) {
-    if (!r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
-    if (!VisibilitySystem::inView(camera, *r)) continue;
+    // The engine's visibility pass of this frame has already culled against
+    // every camera; what one camera of several does not see, GL clips.
+    if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
     if (r->material().blend == BlendMode::Transparent) {
       transparent_.push_back({distance(r->bounds().center, eye), r});
       continue;
     }
-    scratch_.clear();
-    const BatchKey key = appendRenderer(*r, library, scratch_);
-    auto& batch = batches_[key];
-    batch.insert(batch.end(), scratch_.begin(), scratch_.end());
+    appendRenderer(*r, library, batches_);
   }
-  for (auto& [key, verts] : batches_) {
-    triangles_ += verts.size() / 3;
-    res_.drawLit(verts, key.texture, key.cutoff);
-  }
+  drawBatches(batches_);
 
   if (!transparent_.empty()) {
     // Far to near, so that nearer glass and shadows blend over what is behind.
@@ -167,19 +179,9 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (std::size_t i = 0; i < transparent_.size();) {
-      scratch_.clear();
-      BatchKey key = appendRenderer(*transparent_[i].renderer, library, scratch_);
-      std::size_t j = i + 1;
-      // Neighbours in the order with the same texture share a draw.
-      for (; j < transparent_.size(); ++j) {
-        const Material& m = transparent_[j].renderer->material();
-        if (res_.texture(library, m.mainTexture()) != key.texture) break;
-        appendRenderer(*transparent_[j].renderer, library, scratch_);
-      }
-      triangles_ += scratch_.size() / 3;
-      res_.drawLit(scratch_, key.texture, key.cutoff);
-      i = j;
+    for (const Transparent& t : transparent_) {
+      appendRenderer(*t.renderer, library, scratch_);
+      drawBatches(scratch_);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -217,7 +219,6 @@ void GlRenderer::drawTexts(const Camera& camera, const std::vector<TextMesh*>& t
   // Captions sit on their button faces: pulled forward so they win the tie.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -4);
-  triangles_ += flat_.size() / 3;
   res_.drawFlat(flat_, vp, res_.fontTexture(), FlatMode::Alpha);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
@@ -245,7 +246,6 @@ void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleS
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthMask(GL_FALSE);
-  triangles_ += flat_.size() / 3;
   res_.drawFlat(flat_, vp, 0, FlatMode::RoundSprite);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -32,27 +32,30 @@ class GlRenderer final : public RenderBackend {
 
  private:
   struct BatchKey {
+    bool mirrored = false;  // a negative scale turns the faces inside out
+    MeshShape shape = MeshShape::Box;
     GLuint texture = 0;
     float cutoff = -1;
     auto operator<=>(const BatchKey&) const = default;
   };
+  using Batches = std::map<BatchKey, std::vector<Instance>>;
   struct Transparent {
     float distance = 0;
     Renderer* renderer = nullptr;
   };
   void drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const std::vector<TextMesh*>& texts,
                   const std::vector<ParticleSystem*>& particles, TextureLibrary& library);
-  // Appends a renderer's parts, placed in the world, to `out`; the batch key of
-  // its first material.
-  BatchKey appendRenderer(const Renderer& r, TextureLibrary& library, std::vector<WorldVertex>& out);
+  // Adds a renderer's parts, placed in the world, to the batches of their shapes.
+  void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out);
+  void drawBatches(Batches& batches);
   void drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& viewProjection);
   void drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& viewProjection);
 
   GlResources& res_;
   double seconds_ = 0;
   const GlFrame& frame_;
-  std::map<BatchKey, std::vector<WorldVertex>> batches_;
-  std::vector<WorldVertex> scratch_;
+  Batches batches_;
+  Batches scratch_;
   std::vector<Transparent> transparent_;
   std::vector<FlatVertex> flat_;
   std::size_t drawCalls_ = 0;

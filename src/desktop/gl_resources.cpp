@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "platform/log.h"
@@ -17,22 +18,32 @@ namespace {
 // Lighting is one sun and an ambient term; fog fades to the camera's
 // background colour so that far traffic melts into the horizon rather than
 // popping in.
+// Each primitive is drawn instanced: the model matrix, colour and texture
+// transform of every placed part come per instance, so the CPU touches no
+// vertex and llvmpipe's compiled vertex shader does the transforms.
 constexpr const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
-  vWorld = aPos;
-  vNormal = aNormal;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(m) * aNormal;
+  vUv = aUv * iUv.xy + iUv.zw;
+  vColor = iColor;
+  gl_Position = uMvp * w;
 }
 )";
 
@@ -169,7 +180,7 @@ std::vector<LitVertex> quadVertices() {
 }
 
 std::vector<LitVertex> cylinderVertices() {
-  constexpr int kSegments = 20;
+  constexpr int kSegments = 16;
   std::vector<LitVertex> v;
   auto at = [](int i) {
     const float a = 2 * kPi * static_cast<float>(i) / kSegments;
@@ -184,17 +195,19 @@ std::vector<LitVertex> cylinderVertices() {
                             {a.x * 0.5f, 0.5f, a.y * 0.5f, a.x, 0, a.y, ua, 1}};
     for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
     for (float y : {-0.5f, 0.5f}) {
-      // Caps map the disc onto the texture, so a coin texture shows whole.
+      // Caps map the disc onto the texture, so a coin texture shows whole; the
+      // bottom one runs the other way round so that it faces out too.
+      const Vec2 p = y > 0 ? a : b, q = y > 0 ? b : a;
       v.push_back({0, y, 0, 0, y * 2, 0, 0.5f, 0.5f});
-      v.push_back({a.x * 0.5f, y, a.y * 0.5f, 0, y * 2, 0, 0.5f + a.x * 0.5f, 0.5f + a.y * 0.5f});
-      v.push_back({b.x * 0.5f, y, b.y * 0.5f, 0, y * 2, 0, 0.5f + b.x * 0.5f, 0.5f + b.y * 0.5f});
+      v.push_back({p.x * 0.5f, y, p.y * 0.5f, 0, y * 2, 0, 0.5f + p.x * 0.5f, 0.5f + p.y * 0.5f});
+      v.push_back({q.x * 0.5f, y, q.y * 0.5f, 0, y * 2, 0, 0.5f + q.x * 0.5f, 0.5f + q.y * 0.5f});
     }
   }
   return v;
 }
 
 std::vector<LitVertex> sphereVertices() {
-  constexpr int kRings = 10, kSegments = 16;
+  constexpr int kRings = 8, kSegments = 12;
   std::vector<LitVertex> v;
   auto at = [](int ring, int seg) {
     const float t = kPi * static_cast<float>(ring) / kRings, p = 2 * kPi * static_cast<float>(seg) / kSegments;
@@ -211,7 +224,7 @@ std::vector<LitVertex> sphereVertices() {
   for (int r = 0; r < kRings; ++r)
     for (int s = 0; s < kSegments; ++s) {
       const LitVertex q[4] = {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s)};
-      for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
+      for (int k : {0, 2, 1, 0, 3, 2}) v.push_back(q[k]);
     }
   return v;
 }
@@ -260,8 +273,12 @@ GlResources::GlResources() {
 }
 
 GlResources::~GlResources() {
-  glDeleteBuffers(1, &litVbo_);
-  glDeleteVertexArrays(1, &litVao_);
+  for (Shape& sh : shapes_) {
+    glDeleteBuffers(1, &sh.vbo);
+    glDeleteBuffers(1, &sh.ibo);
+    glDeleteVertexArrays(1, &sh.vao);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
   if (fontTex_) glDeleteTextures(1, &fontTex_);
@@ -272,37 +289,66 @@ GlResources::~GlResources() {
 }
 
 void GlResources::buildShapes() {
-  shapes_ = {boxVertices(), quadVertices(), cylinderVertices(), sphereVertices()};
+  std::array<std::vector<LitVertex>, 4> all = {boxVertices(), quadVertices(), cylinderVertices(), sphereVertices()};
   // Quads carry no normal: the lit program leaves them unshaded.
-  for (LitVertex& v : shapes_[static_cast<int>(MeshShape::Quad)]) v.nx = v.ny = v.nz = 0;
-  glGenVertexArrays(1, &litVao_);
-  glGenBuffers(1, &litVbo_);
-  glBindVertexArray(litVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, litVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(8 * sizeof(float)));
+  for (LitVertex& v : all[static_cast<int>(MeshShape::Quad)]) v.nx = v.ny = v.nz = 0;
+  glGenBuffers(1, &instanceVbo_);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    // Shared corners are stored once: the software rasteriser shades each
+    // index's vertex once per instance, not once per triangle.
+    std::vector<LitVertex> unique;
+    std::vector<GLushort> indices;
+    std::map<std::array<float, 8>, GLushort> seen;
+    for (const LitVertex& v : all[i]) {
+      const std::array<float, 8> key{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v};
+      auto [it, fresh] = seen.emplace(key, static_cast<GLushort>(unique.size()));
+      if (fresh) unique.push_back(v);
+      indices.push_back(it->second);
+    }
+    Shape& sh = shapes_[i];
+    sh.count = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &sh.vao);
+    glGenBuffers(1, &sh.vbo);
+    glGenBuffers(1, &sh.ibo);
+    glBindVertexArray(sh.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, sh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(LitVertex)), unique.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint k = 0; k < 6; ++k) {
+      glEnableVertexAttribArray(3 + k);
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(static_cast<std::size_t>(k) * 4 * sizeof(float)));
+      glVertexAttribDivisor(3 + k, 1);
+    }
+  }
   glBindVertexArray(0);
 }
 
-void GlResources::drawLit(const std::vector<WorldVertex>& triangles, GLuint texture, float cutoff) {
-  if (triangles.empty()) return;
+void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff) {
+  if (instances.empty()) return;
+  const Shape& sh = shapes_[static_cast<int>(shape)];
   glUniform1i(litU_.textured, texture ? 1 : 0);
   glUniform1f(litU_.cutoff, cutoff);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-  glBindVertexArray(litVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, litVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(WorldVertex)), triangles.data(),
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  glBindVertexArray(sh.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, sh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
   glBindVertexArray(0);
   ++drawCalls_;
+  triangles_ += static_cast<std::size_t>(sh.count / 3) * instances.size();
 }
 
 GLuint GlResources::texture(const TextureLibrary& library, std::string_view name) {
@@ -369,6 +415,7 @@ void GlResources::drawFlat(const std::vector<FlatVertex>& triangles, const Mat4&
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
   glBindVertexArray(0);
   ++drawCalls_;
+  triangles_ += triangles.size() / 3;
 }
 
 }  // namespace qv

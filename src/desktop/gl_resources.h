@@ -47,11 +47,12 @@ enum class FlatMode { Rgba = 0, Alpha = 1, RoundSprite = 2 };
 struct LitVertex {
   float x, y, z, nx, ny, nz, u, v;
 };
-// A primitive's vertex placed in the world for this frame's batches, with the
-// material's colour and texture transform already applied.
-struct WorldVertex {
-  float x, y, z, nx, ny, nz, u, v;
-  float r, g, b, a;
+// One placed part of a renderer: its model matrix (column-major), colour and
+// texture transform (scale x, y, offset x, y).
+struct Instance {
+  float model[16];
+  float color[4];
+  float uv[4];
 };
 
 struct LitUniforms {
@@ -67,11 +68,6 @@ class GlResources {
   ~GlResources();
   GlResources(const GlResources&) = delete;
   GlResources& operator=(const GlResources&) = delete;
-
-  // A unit primitive's triangles.
-  [[nodiscard]] const std::vector<LitVertex>& primitive(MeshShape shape) const {
-    return shapes_[static_cast<int>(shape)];
-  }
 
   GLuint litProgram() const noexcept { return lit_; }
   GLuint flatProgram() const noexcept { return flat_; }
@@ -90,13 +86,14 @@ class GlResources {
   // Streams triangles (three vertices each) with the flat program; the caller
   // has set blending and depth state and bound the texture.
   void drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode);
-  // Draws world-space triangles with the lit program, which the caller has
-  // made current with its camera's uniforms.
-  void drawLit(const std::vector<WorldVertex>& triangles, GLuint texture, float cutoff);
+  // Draws placed copies of a primitive with the lit program, which the caller
+  // has made current with its camera's uniforms.
+  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff);
 
-  // Draw calls since the last reset (for the frame figures).
+  // Draw calls and triangles since the last reset (for the frame figures).
   [[nodiscard]] std::size_t drawCalls() const noexcept { return drawCalls_; }
-  void resetDrawCalls() noexcept { drawCalls_ = 0; }
+  [[nodiscard]] std::size_t triangles() const noexcept { return triangles_; }
+  void resetCounts() noexcept { drawCalls_ = triangles_ = 0; }
 
  private:
   struct CachedTexture {
@@ -104,9 +101,14 @@ class GlResources {
     std::uint32_t version = 0;
   };
   void buildShapes();
-  std::array<std::vector<LitVertex>, 4> shapes_{};
-  GLuint litVao_ = 0, litVbo_ = 0;
+  struct Shape {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::array<Shape, 4> shapes_{};
+  GLuint instanceVbo_ = 0;
   std::size_t drawCalls_ = 0;
+  std::size_t triangles_ = 0;
   GLuint lit_ = 0, flat_ = 0;
   LitUniforms litU_{};
   FlatUniforms flatU_{};
