@@ -257,7 +257,15 @@ Picture DesktopGame::framePicture(double dt) {
 }
 
 int DesktopGame::run() {
+  // Vsync is only a request (Xvfb and some drivers ignore it): the loop also
+  // waits out the rest of a display refresh so that it never spins a core
+  // drawing frames nobody sees.
+  int refresh = 60;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_->handle(), &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+  const double shortest = 1.0 / std::max(refresh, 30);
   for (;;) {
+    const std::uint64_t began = SDL_GetPerformanceCounter();
     double dt = 0;
     if (config_.fixedDelta) {
       dt = *config_.fixedDelta;
@@ -268,6 +276,11 @@ int DesktopGame::run() {
       dt = std::clamp(dt, 0.0, kMaxFrame);
     }
     if (!frame(dt)) break;
+    if (!config_.fixedDelta) {
+      const double took =
+          static_cast<double>(SDL_GetPerformanceCounter() - began) / static_cast<double>(SDL_GetPerformanceFrequency());
+      if (took < shortest) SDL_Delay(static_cast<Uint32>((shortest - took) * 1000));
+    }
   }
   if (config_.screenshot) {
     const auto& done = engine_->get<Screen>().capturedScreenshots();

@@ -126,7 +126,23 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
                             TextureLibrary& library) {
   const Color bg = camera.backgroundColor;
   switch (camera.clearFlags) {
-    case CameraClear::Skybox:
+    case CameraClear::Skybox: {
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The sky deepens towards the zenith; at the horizon it is the fog's
+      // colour, so the far road melts into it.
+      const Color top{bg.r * 0.55f, bg.g * 0.7f, std::min(1.0f, bg.b * 1.05f), 1};
+      flat_.clear();
+      pushQuad(flat_, {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}},
+               {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, bg);
+      for (std::size_t i : {2u, 4u, 5u}) flat_[i].r = top.r, flat_[i].g = top.g, flat_[i].b = top.b;
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      res_.drawFlat(flat_, Mat4::identity(), 0, FlatMode::Rgba);
+      glDepthMask(GL_TRUE);
+      break;
+    }
     case CameraClear::SolidColor:
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

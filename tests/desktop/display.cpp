@@ -2,6 +2,7 @@
 // itself: test processes run in parallel.
 #include "desktop/display.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,6 +78,13 @@ bool ensureDisplay(std::string& why) {
     const char* d = std::getenv("DISPLAY");
     bool ok = (d && *d) || startXvfb(reason);
     if (ok && !qv::SdlWindow::displayAvailable(&reason)) ok = false;
+    if (ok) {
+      // The GL driver stays loaded for the whole test process. Mesa and the
+      // X libraries keep a few allocations until exit; loaded, they name their
+      // library in the sanitizer's leak report and are suppressed there.
+      SDL_InitSubSystem(SDL_INIT_VIDEO);
+      SDL_GL_LoadLibrary(nullptr);
+    }
     state = ok ? 1 : 2;
   }
   why = reason;

@@ -272,3 +272,86 @@ TEST_F(RenderTest, LargerWindowKeepsTheAspectAndScalesThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Solids are drawn from outside only: every primitive, and a mirrored copy,
+// must still show the faces turned to the camera. A wrong winding would show
+// the inside of the far faces instead, which the sun lights less.
+TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
+  struct Case {
+    qv::MeshShape shape;
+    qv::Vec3 scale;
+    qv::Quat rotation;
+  };
+  const Case cases[] = {
+      {qv::MeshShape::Box, {1, 1, 1}, {}},
+      {qv::MeshShape::Box, {-1, 1, 1}, {}},
+      {qv::MeshShape::Cylinder, {1, 1, 1}, {}},
+      {qv::MeshShape::Cylinder, {1, 1, 1}, qv::Quat::euler(90, 0, 0)},   // looking at its top cap
+      {qv::MeshShape::Cylinder, {1, 1, 1}, qv::Quat::euler(-90, 0, 0)},  // and at its bottom cap
+      {qv::MeshShape::Sphere, {1, 1, 1}, {}},
+      {qv::MeshShape::Sphere, {1, -1, 1}, {}},
+      {qv::MeshShape::Quad, {1, 1, 1}, qv::Quat::euler(0, 180, 0)},  // a quad seen from behind
+  };
+  if (!open([&](qv::Engine& e) {
+        auto& camObj = e.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        auto& cam = camObj.addComponent<qv::Camera>();
+        cam.clearFlags = qv::CameraClear::SolidColor;
+        cam.backgroundColor = qv::Color::black();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+          auto& o = e.createObject("Shape" + std::to_string(i));
+          o.transform().setLocalPosition({static_cast<float>(i) * 2.5f - 8.75f, 0, 15});
+          o.transform().setLocalRotation(cases[i].rotation);
+          o.transform().setLocalScale(cases[i].scale * 2);
+          qv::MeshPart part;
+          part.shape = cases[i].shape;
+          o.addComponent<qv::Renderer>(qv::Mesh::model("m", {part}), qv::Material("m", {1, 1, 1, 1}));
+        }
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const qv::Vec3 s = qv::Camera::main()->worldToScreenPoint({static_cast<float>(i) * 2.5f - 8.75f, 0, 15});
+    // A face turned to the camera catches about three quarters of the light;
+    // quads are unlit. (The inside of a far face would read about 150.)
+    const int want = cases[i].shape == qv::MeshShape::Quad ? 255 : 189;
+    EXPECT_NEAR(at(p, s).r, want, 20) << show(at(p, s));
+  }
+}
+
+TEST_F(RenderTest, ResolutionRequestResizesTheWindowAndTheScreenFollows) {
+  if (!open(roadScene)) return;
+  frames(1);
+  engine().get<qv::Screen>().setResolution(1000, 600, false);
+  frames(3);
+  EXPECT_EQ(engine().get<qv::Screen>().width(), 1000);
+  EXPECT_EQ(engine().get<qv::Screen>().height(), 600);
+  EXPECT_EQ(game->framePicture(1.0 / 60).width, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SkyIsTheFogColourAtTheHorizonAndDeepensUpwards) {
+  if (!open([](qv::Engine& e) {
+        auto& camObj = e.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        auto& cam = camObj.addComponent<qv::Camera>();
+        cam.clearFlags = qv::CameraClear::Skybox;
+        cam.backgroundColor = kSky;
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  EXPECT_TRUE(near(pixelAt(p, 400, 0), {128, 179, 230}, 3)) << show(pixelAt(p, 400, 0));
+  const Rgb top = pixelAt(p, 400, 479);
+  EXPECT_LT(top.r, 90);
+  EXPECT_GT(top.b, 200);
+}
+
+}  // namespace
