@@ -79,19 +79,15 @@ void GlRenderer::render(Engine& engine) {
 
 void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out) {
   const Mat4 world = r.localToWorld();
-  const Material& first = r.material();
-  const GLuint texture = res_.texture(library, first.mainTexture());
-  const float cutoff = cutoffOf(first);
-  const Vec2 uvScale = first.getTextureScale(Material::kMainTex);
-  const Vec2 uvOffset = first.mainTextureOffset();
-  const Color base = first.color();
   const auto& parts = r.mesh().parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const MeshPart& part = parts[i];
     // A model's parts take the renderer's material slots in order, as
     // sub-meshes do; parts past the last slot share the first.
-    const Material* m = i > 0 && i < r.materialCount() ? r.materialAt(i) : &first;
-    const Color c = times(m == &first ? base : m->color(), part.color);
+    const Material& m = i < r.materialCount() ? *r.materialAt(i) : r.material();
+    const Color c = times(m.color(), part.color);
+    const Vec2 uvScale = m.getTextureScale(Material::kMainTex);
+    const Vec2 uvOffset = m.mainTextureOffset();
     Instance inst;
     const Mat4 model = world * Mat4::trs(part.offset, part.rotation, part.size);
     std::copy(std::begin(model.m), std::end(model.m), inst.model);
@@ -100,7 +96,7 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
     const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
                       model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
                       model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-    out[BatchKey{det < 0, part.shape, texture, cutoff}].push_back(inst);
+    out[BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m)}].push_back(inst);
   }
 }
 

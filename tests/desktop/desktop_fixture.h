@@ -49,7 +49,8 @@ class DesktopTest : public ::testing::Test {
 
   // Opens a hidden window on one scene made by `build`; false (with a test
   // failure) when the window or the scene could not be set up.
-  bool open(std::function<void(qv::Engine&)> build, int width = 800, int height = 480, bool audio = false) {
+  bool open(std::function<void(qv::Engine&)> build, int width = 800, int height = 480, bool audio = false,
+            const std::function<void(qv::DesktopConfig&)>& tweak = {}) {
     qv::DesktopConfig c;
     c.window.hidden = true;
     c.window.vsync = false;
@@ -58,6 +59,7 @@ class DesktopTest : public ::testing::Test {
     c.audio = audio;
     c.dataDir = dir.path();
     c.fixedDelta = 1.0 / 60.0;
+    if (tweak) tweak(c);
     qv::DesktopHooks hooks;
     hooks.content = [build = std::move(build)](qv::Engine& e) { e.scenes().add("test", build); };
     game = std::make_unique<qv::DesktopGame>(std::move(c), std::move(hooks));

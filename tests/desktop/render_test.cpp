@@ -355,3 +355,54 @@ TEST_F(RenderTest, SkyIsTheFogColourAtTheHorizonAndDeepensUpwards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, EachPartOfAModelTakesItsOwnMaterialSlot) {
+  if (!open([](qv::Engine& e) {
+        e.get<qv::TextureLibrary>().add("stripes", 8, 8, [](int, int) { return qv::Color{0, 1, 1, 1}; });
+        auto& camObj = e.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        camObj.addComponent<qv::Camera>().clearFlags = qv::CameraClear::SolidColor;
+        auto& o = e.createObject("Sign");
+        o.transform().setLocalPosition({0, 0, 10});
+        auto& r = o.addComponent<qv::Renderer>(
+            qv::Mesh::model("sign", {{qv::MeshShape::Quad, {-2, 0, 0}, {3, 3, 1}, qv::Color::white(), {}},
+                                     {qv::MeshShape::Quad, {2, 0, 0}, {3, 3, 1}, qv::Color::white(), {}}}),
+            qv::Material("left", {1, 0, 0, 1}));
+        r.setMaterial(qv::Material("right", qv::Color::white(), "stripes"), 1);
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  EXPECT_TRUE(near(at(p, qv::Camera::main()->worldToScreenPoint({-2, 0, 10})), {255, 0, 0}, 3));
+  EXPECT_TRUE(near(at(p, qv::Camera::main()->worldToScreenPoint({2, 0, 10})), {0, 255, 255}, 3));
+}
+
+TEST_F(RenderTest, ScreenshotRunSavesThePictureAtItsGameTimeAndStops) {
+  const std::string path = (dir.path() / "shot.png").string();
+  if (!open(roadScene, 800, 480, false, [&](qv::DesktopConfig& c) {
+        c.screenshot = path;
+        c.screenshotAt = 0.5;
+      }))
+    return;
+  EXPECT_EQ(game->run(), 0);
+  EXPECT_NEAR(game->gameSeconds(), 0.5, 1e-6);
+  const qv::Picture shot = qv::readPng(path);
+  EXPECT_EQ(shot.width, 800);
+  EXPECT_TRUE(near(pixelAt(shot, 400, 4), {0x40, 0x40, 0x48}, 16));
+}
+
+TEST_F(RenderTest, ScreenshotRunThatEndsFirstFails) {
+  const std::string path = (dir.path() / "late.png").string();
+  if (!open(roadScene, 800, 480, false, [&](qv::DesktopConfig& c) {
+        c.screenshot = path;
+        c.screenshotAt = 5;
+        c.seconds = 0.25;
+      }))
+    return;
+  EXPECT_NE(game->run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
