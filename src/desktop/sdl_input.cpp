@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/gui_system.h"
 #include "platform/input.h"
-#include "platform/widget_system.h"
 
 namespace qv {
 
@@ -48,17 +46,15 @@ void SdlInput::releaseAll() {
 }
 
 void SdlInput::pointer(Uint8 button, bool down, Sint32 x, Sint32 y) {
-  const float wx = static_cast<float>(x) * scale_, wy = static_cast<float>(y) * scale_;
-  const Vec2 bl = box_.toBottomLeft(wx, wy);
-  const Vec2 tl = box_.toTopLeft(wx, wy);
+  // Only the Input system is fed: widgets and the immediate GUI take their
+  // pointer from it, so a click reaches each of them exactly once.
+  const Vec2 bl = box_.toBottomLeft(static_cast<float>(x) * scale_, static_cast<float>(y) * scale_);
   Input& in = engine_.get<Input>();
   if (button == SDL_BUTTON_LEFT) {
     if (down)
       in.pointerDown(bl.x, bl.y);
     else
       in.pointerUp(bl.x, bl.y);
-    if (auto* w = engine_.find<WidgetSystem>()) down ? w->pointerDown(tl.x, tl.y) : w->pointerUp(tl.x, tl.y);
-    if (auto* g = engine_.find<GuiSystem>()) down ? g->pointerDown(tl.x, tl.y) : g->pointerUp(tl.x, tl.y);
     return;
   }
   const int b = button == SDL_BUTTON_RIGHT ? 1 : button == SDL_BUTTON_MIDDLE ? 2 : -1;
@@ -67,7 +63,6 @@ void SdlInput::pointer(Uint8 button, bool down, Sint32 x, Sint32 y) {
     in.mouseButtonDown(b, bl.x, bl.y);
   else
     in.mouseButtonUp(b, bl.x, bl.y);
-  if (auto* g = engine_.find<GuiSystem>()) down ? g->pointerDown(tl.x, tl.y, b) : g->pointerUp(tl.x, tl.y, b);
 }
 
 void SdlInput::key(const char* name, bool down) {
@@ -91,11 +86,9 @@ void SdlInput::handle(const SDL_Event& e) {
       return;
     }
     case SDL_MOUSEMOTION: {
-      const float wx = static_cast<float>(e.motion.x) * scale_, wy = static_cast<float>(e.motion.y) * scale_;
-      const Vec2 bl = box_.toBottomLeft(wx, wy), tl = box_.toTopLeft(wx, wy);
+      const Vec2 bl =
+          box_.toBottomLeft(static_cast<float>(e.motion.x) * scale_, static_cast<float>(e.motion.y) * scale_);
       engine_.get<Input>().pointerMove(bl.x, bl.y);
-      if (auto* w = engine_.find<WidgetSystem>()) w->pointerMove(tl.x, tl.y);
-      if (auto* g = engine_.find<GuiSystem>()) g->pointerDrag(tl.x, tl.y);
       return;
     }
     case SDL_KEYDOWN:

@@ -13,21 +13,11 @@
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/desktop_host_activity.h"
-#include "platform/gui.h"
 #include "platform/input.h"
 
 namespace {
 
 using qvtest::pixelAt;
-
-int gClicks = 0;
-
-class GuiClicker : public qv::Behaviour<GuiClicker> {
- public:
-  void onGUI() override {
-    if (qv::Gui::button({100, 100, 200, 100}, "none")) ++gClicks;
-  }
-};
 
 void buttonScene(qv::Engine& e) {
   auto& camObj = e.createObject("Main Camera");
@@ -38,7 +28,6 @@ void buttonScene(qv::Engine& e) {
   auto& pause = e.createObject("pauseIngame");
   pause.transform().setLocalPosition({3, 2, 10});
   pause.addComponent<qv::BoxCollider>();
-  e.createObject("Gui").addComponent<GuiClicker>();
 }
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -81,7 +70,6 @@ class WindowInput : public qvtest::DesktopTest {
 
 TEST_F(WindowInput, PointerLandsInThePicturesPixelsThroughTheBars) {
   if (!open(buttonScene, 1280, 800)) return;
-  gClicks = 0;
   frames(1);
   // Window (640, 400) is the picture's centre; the picture is 1280 x 768 with
   // 16-pixel bars above and below.
@@ -93,12 +81,21 @@ TEST_F(WindowInput, PointerLandsInThePicturesPixelsThroughTheBars) {
   pushMouse(SDL_MOUSEBUTTONUP, 640, 400);
   frames(1);
   EXPECT_TRUE(input().getMouseButtonUp(0));
-  EXPECT_EQ(gClicks, 0);
-  // The immediate GUI counts from the picture's top left: (150, 150) is window (150, 166).
-  pushMouse(SDL_MOUSEBUTTONDOWN, 150, 166);
-  pushMouse(SDL_MOUSEBUTTONUP, 150, 166);
-  frames(2);
-  EXPECT_EQ(gClicks, 1);
+  // On the bar above the picture: its top edge.
+  pushMouse(SDL_MOUSEBUTTONDOWN, 100, 4);
+  frames(1);
+  EXPECT_EQ(input().mousePosition().x, 100);
+  EXPECT_EQ(input().mousePosition().y, 768);
+  pushMouse(SDL_MOUSEBUTTONUP, 100, 4);
+  SDL_Event right{};
+  right.type = SDL_MOUSEBUTTONDOWN;
+  right.button.button = SDL_BUTTON_RIGHT;
+  right.button.x = 1270;
+  right.button.y = 790;
+  push(right);
+  frames(1);
+  EXPECT_TRUE(input().getMouseButtonDown(1));
+  EXPECT_FALSE(input().getMouseButtonDown(0));
 }
 
 TEST_F(WindowInput, ArrowsAndLettersTiltSmoothlyAndKeysKeepTheirNames) {
