@@ -27,6 +27,9 @@ struct AppOptions {
   int screenHeight = 480;
   std::optional<std::string> adServer;  // the ad server's base address
   bool stats = false;
+  // The window saves its picture at this game time, then the program exits.
+  std::optional<std::filesystem::path> screenshot;
+  double screenshotAt = 0;
 };
 
 }  // namespace qv

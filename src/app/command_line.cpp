@@ -48,7 +48,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds;
+  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
@@ -65,6 +65,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
       app.add_option("--screen", screen, "Reported screen size in pixels (default 800x480)")->type_name("WxH");
   auto* adOpt =
       app.add_option("--ad-server", adServer, "Base address of the ad server (http:// or https://)")->type_name("URL");
+  auto* shotOpt = app.add_option("--screenshot", screenshot, "In the window: save a PNG of the picture, then exit")
+                      ->type_name("FILE");
+  auto* atOpt =
+      app.add_option("--at", at, "With --screenshot: game seconds to take it at (default 0)")->type_name("SECONDS");
   app.add_flag("--stats", o.stats, "At the end, print frame and memory figures (lines starting 'stats:')");
 
   try {
@@ -111,6 +115,16 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0)
       return fail("--ad-server: expected an http:// or https:// address, got '" + adServer + "'");
     o.adServer = adServer;
+  }
+  if (shotOpt->count()) {
+    if (screenshot.empty()) return fail("--screenshot: the file name is empty");
+    if (o.headless) return fail("--screenshot: the headless runner draws nothing; leave out --headless");
+    o.screenshot = screenshot;
+  }
+  if (atOpt->count()) {
+    if (!shotOpt->count()) return fail("--at: goes with --screenshot FILE");
+    if (!parseWhole(at, o.screenshotAt) || o.screenshotAt < 0)
+      return fail("--at: expected seconds >= 0, got '" + at + "'");
   }
   return std::nullopt;
 }

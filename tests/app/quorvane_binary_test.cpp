@@ -64,7 +64,13 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
       {"--headless --dt -1", 2, "--dt: expected seconds per frame above 0"},
       {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},
       {"--headless --script", 2, "--script"},
+#ifdef QV_HAVE_DESKTOP
+      {"--headless --screenshot shot.png", 2, "--screenshot: the headless runner draws nothing"},
+      {"--at 2", 2, "--at: goes with --screenshot"},
+      {"--screenshot shot.png --at -1", 2, "--at: expected seconds >= 0"},
+#else
       {"", 1, "desktop front end is not built"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,0 +1,74 @@
+// The desktop game as the program starts it: the command line's options turned
+// into a window, the game's settings and content, and the frame loop.
+#ifdef QV_HAVE_DESKTOP
+
+#include <iostream>
+#include <system_error>
+
+#include "app/app_main.h"
+#include "app/settings_factory.h"
+#include "content/content.h"
+#include "desktop/desktop_game.h"
+#include "platform/engine.h"
+#include "platform/process_state.h"
+#include "platform/random.h"
+
+namespace qv {
+
+int runDesktop(const AppOptions& o) {
+  std::string why;
+  if (!SdlWindow::displayAvailable(&why)) {
+    std::cerr << "quorvane: cannot open a window: " << why
+              << "\nWithout a display, run the game headless (quorvane --headless --scene highWayGameplay "
+                 "--seconds 10 --autopilot), or in a virtual display: xvfb-run -a quorvane ...\n";
+    return kExitCannotStart;
+  }
+  if (o.script || o.autopilot)
+    std::cerr << "quorvane: warning: --script and --autopilot run headless only (add --headless); ignored\n";
+  const std::filesystem::path dir = o.dataDir ? *o.dataDir : defaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    std::cerr << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
+              << "\n";
+    return kExitCannotStart;
+  }
+
+  resetProcessState();
+  DesktopConfig c;
+  c.window.width = o.screenWidth;
+  c.window.height = o.screenHeight;
+  c.scene = o.scene;
+  c.seed = o.seed;
+  c.dataDir = dir;
+  c.seconds = o.seconds;
+  if (o.screenshot) {
+    // A screenshot run is reproducible: fixed frames, no waiting for the display.
+    c.screenshot = o.screenshot->string();
+    c.screenshotAt = o.screenshotAt;
+    c.fixedDelta = o.dt;
+    c.window.vsync = false;
+  }
+  DesktopHooks hooks;
+  hooks.configure = [&](Engine& e) {
+    e.set<SettingsStore>(openGameSettings(dir));
+    e.set<Random>(std::make_unique<Random>(o.seed));
+  };
+  hooks.content = [](Engine& e) { registerContent(e); };
+  int status = kExitOk;
+  {
+    DesktopGame game(std::move(c), std::move(hooks));
+    if (!game.open(why)) {
+      std::cerr << "quorvane: " << why << "\n";
+      status = kExitCannotStart;
+    } else {
+      status = game.run() == 0 ? kExitOk : kExitCommandFailed;
+    }
+  }
+  resetProcessState();
+  return status;
+}
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,295 @@
+// Set-up and the frame loop of the desktop game. The engine ticks inside one
+// frame of the window: events, tilt, tick (which draws the scene after the
+// visibility pass and the overlay after the GUI pass, and writes a requested
+// screenshot at its end), then the buffer swap.
+#include "desktop/desktop_game.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "desktop/gl_overlay.h"
+#include "desktop/gl_renderer.h"
+#include "desktop/mixer_audio_backend.h"
+#include "desktop/sdl_input.h"
+#include "platform/audio_system.h"
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "platform/desktop_host_activity.h"
+#include "platform/engine.h"
+#include "platform/gui_system.h"
+#include "platform/input.h"
+#include "platform/java_bridge.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/visibility_system.h"
+#include "platform/widget_system.h"
+
+namespace qv {
+
+namespace {
+// A frame longer than this (a stall, a debugger) counts as this long, so the
+// game does not jump; the engine clamps again at 1/3 s.
+constexpr double kMaxFrame = 0.1;
+}  // namespace
+
+DesktopGame::DesktopGame(DesktopConfig config, DesktopHooks hooks)
+    : config_(std::move(config)), hooks_(std::move(hooks)) {}
+
+DesktopGame::~DesktopGame() {
+  // The engine's objects may still hold GL names and mixer voices: the engine
+  // goes first, then the GL resources, then the context with the window.
+  input_.reset();
+  engine_.reset();
+  resources_.reset();
+  window_.reset();
+}
+
+bool DesktopGame::open(std::string& error) {
+  try {
+    window_ = std::make_unique<SdlWindow>(config_.window);
+    resources_ = std::make_unique<GlResources>();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  engine_ = std::make_unique<Engine>();
+  Engine& e = *engine_;
+  installPresentationSystems(e);
+  e.get<WidgetSystem>();
+  e.get<GuiSystem>();
+  auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
+  renderer_ = renderer.get();
+  e.get<VisibilitySystem>().setBackend(std::move(renderer));
+  overlay_ = &e.set<GlOverlay>(std::make_unique<GlOverlay>(e, *resources_, frame_));
+  if (config_.audio) {
+    try {
+      auto mixer = std::make_unique<MixerAudioBackend>();
+      mixer_ = mixer.get();
+      e.get<AudioSystem>().setBackend(std::move(mixer));
+    } catch (const std::exception& ex) {
+      // A machine without sound still plays, silently, with the same timing.
+      logWarning(std::string("sound is off: ") + ex.what());
+    }
+  }
+  Screen& screen = e.get<Screen>();
+  screen.screenshotWriter = [this](const std::string& path) { return writePng(path, readPicture()); };
+  screen.onResolutionRequest = [this](const ResolutionRequest& r) {
+    if (r.fullscreen != window_->fullscreen()) window_->setFullscreen(r.fullscreen);
+    if (!r.fullscreen) window_->resize(r.width, r.height);
+    layout();
+  };
+  input_ = std::make_unique<SdlInput>(e);
+  input_->onToggleFullscreen = [this] {
+    window_->toggleFullscreen();
+    layout();
+  };
+  input_->onPause = [this] { pressPause(); };
+  input_->overlayOpen = [this] { return overlay_->leaderboardsShown(); };
+  input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
+  layout();
+
+  if (hooks_.configure) hooks_.configure(e);
+  if (!config_.dataDir.empty()) {
+    host_ = DesktopHostActivity::install(e.get<JavaBridge>(), config_.dataDir);
+    host_->setShowLeaderboardsListener([this] {
+      host_->takeShowLeaderboardsRequest();
+      std::vector<std::pair<std::string, int>> rows(host_->leaderboards().begin(), host_->leaderboards().end());
+      overlay_->showLeaderboards(std::move(rows));
+    });
+  }
+  if (hooks_.content) hooks_.content(e);
+  if (e.scenes().size() == 0) {
+    error = "this build has no scenes (the content registered none)";
+    return false;
+  }
+  int index = 0;
+  if (config_.scene) {
+    auto found = e.scenes().resolve(*config_.scene);
+    if (!found) {
+      error = "no scene named '" + *config_.scene + "'";
+      return false;
+    }
+    index = *found;
+  }
+  if (!e.start(index)) {
+    error = "the scene '" + e.scenes().name(index) + "' could not be started";
+    return false;
+  }
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void DesktopGame::layout() {
+  int w = 0, h = 0;
+  window_->drawableSize(w, h);
+  int pw = 0, ph = 0;
+  SDL_GetWindowSize(window_->handle(), &pw, &ph);
+  frame_.windowWidth = std::max(w, 1);
+  frame_.windowHeight = std::max(h, 1);
+  frame_.box = Letterbox::fit(frame_.windowWidth, frame_.windowHeight, config_.pictureWidth, config_.pictureHeight);
+  input_->setView(frame_.box, pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1.0f);
+  // The game lays itself out against its picture, not the window with its bars.
+  engine_->get<Screen>().setSize(frame_.box.width, frame_.box.height);
+  engine_->get<WidgetSystem>().setScreenSize(static_cast<float>(frame_.box.width),
+                                             static_cast<float>(frame_.box.height));
+  engine_->get<GuiSystem>().setScreenSize(static_cast<float>(frame_.box.width), static_cast<float>(frame_.box.height));
+}
+
+void DesktopGame::pauseForBackground(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (mixer_) mixer_->pauseAll(paused);
+  if (paused) input_->releaseAll();
+  // The time away is not a frame: resume where the game was.
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void DesktopGame::handleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      pauseForBackground(true);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      // A window opened hidden (tests, benchmarks) is not in the background.
+      if (!config_.window.hidden) pauseForBackground(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      pauseForBackground(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_->releaseAll();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      layout();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopGame::dispatch(const SDL_Event& ev) {
+  if (ev.type == SDL_QUIT) quit_ = true;
+  if (ev.type == SDL_WINDOWEVENT) handleWindowEvent(ev.window);
+  input_->handle(ev);
+}
+
+void DesktopGame::pressPause() {
+  // The run's pause is a 3D button: the gamepad presses it where it is drawn,
+  // as a finger would, through the highest camera that renders it.
+  GameObject* button = engine_->find("pauseIngame");
+  if (!button) return;
+  Vec3 centre = button->transform().position();
+  if (auto* box = button->getComponent<BoxCollider>()) centre = box->bounds().center;
+  Camera* through = nullptr;
+  for (Camera* c : Camera::allCameras())
+    if (c->seesLayer(button->layer())) through = c;
+  if (!through) return;
+  const Vec3 p = through->worldToScreenPoint(centre);
+  Input& in = engine_->get<Input>();
+  in.pointerDown(p.x, p.y);
+  in.pointerUp(p.x, p.y);
+}
+
+Picture DesktopGame::readPicture() const {
+  Picture p;
+  p.width = frame_.box.width;
+  p.height = frame_.box.height;
+  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, p.width, p.height, GL_RGBA,
+               GL_UNSIGNED_BYTE, p.pixels.data());
+  // The window has no alpha channel; make the picture opaque whatever GL says.
+  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 255;
+  return p;
+}
+
+bool DesktopGame::frame(double dt) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) dispatch(ev);
+  if (quit_) return false;
+  if (paused_) {
+    // Minimised: the engine does not tick, as a phone stops a background app;
+    // the loop sleeps until something happens.
+    if (SDL_WaitEventTimeout(&ev, 100)) dispatch(ev);
+    return !quit_;
+  }
+  if (config_.screenshot && !shotRequested_ && elapsed_ + dt + 1e-9 >= config_.screenshotAt) {
+    engine_->get<Screen>().captureScreenshot(*config_.screenshot);
+    shotRequested_ = true;
+  }
+  input_->frame(static_cast<float>(dt));
+  // The bars outside the picture.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  engine_->tick(static_cast<float>(dt));
+  const auto t1 = Clock::now();
+  if (keepPicture_) kept_ = readPicture();
+  window_->swap();
+  const auto t2 = Clock::now();
+  const double drawing = renderer_->secondsLastFrame() + overlay_->secondsLastFrame();
+  logic_ = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - drawing);
+  render_ = drawing + std::chrono::duration<double>(t2 - t1).count();
+  elapsed_ += dt;
+  if (engine_->quitRequested()) return false;
+  if (shotRequested_ && engine_->get<Screen>().pendingScreenshots().empty()) return false;
+  if (config_.seconds && elapsed_ + 1e-9 >= *config_.seconds) return false;
+  return true;
+}
+
+Picture DesktopGame::framePicture(double dt) {
+  keepPicture_ = true;
+  kept_ = {};
+  frame(dt);
+  keepPicture_ = false;
+  return std::move(kept_);
+}
+
+int DesktopGame::run() {
+  // Vsync is only a request (Xvfb and some drivers ignore it): the loop also
+  // waits out the rest of a display refresh so that it never spins a core
+  // drawing frames nobody sees.
+  int refresh = 60;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_->handle(), &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+  const double shortest = 1.0 / std::max(refresh, 30);
+  for (;;) {
+    const std::uint64_t began = SDL_GetPerformanceCounter();
+    double dt = 0;
+    if (config_.fixedDelta) {
+      dt = *config_.fixedDelta;
+    } else {
+      const std::uint64_t now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+      lastCounter_ = now;
+      dt = std::clamp(dt, 0.0, kMaxFrame);
+    }
+    if (!frame(dt)) break;
+    if (!config_.fixedDelta) {
+      const double took =
+          static_cast<double>(SDL_GetPerformanceCounter() - began) / static_cast<double>(SDL_GetPerformanceFrequency());
+      if (took < shortest) SDL_Delay(static_cast<Uint32>((shortest - took) * 1000));
+    }
+  }
+  if (config_.screenshot) {
+    const auto& done = engine_->get<Screen>().capturedScreenshots();
+    if (std::find(done.begin(), done.end(), *config_.screenshot) == done.end()) {
+      logError("the screenshot " + *config_.screenshot + " was not written (the game ended before --at)");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace qv

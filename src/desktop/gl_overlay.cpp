@@ -1,0 +1,190 @@
+// Widgets and GUI commands are drawn in their own order, one texture at a
+// time, since later ones must cover earlier ones.
+#include "desktop/gl_overlay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/gui_system.h"
+#include "platform/label.h"
+#include "platform/scroll_bar.h"
+#include "platform/sprite.h"
+#include "platform/texture_library.h"
+#include "platform/widget_system.h"
+
+namespace qv {
+
+namespace {
+
+Color clamped(Color c) { return {clampf(c.r, 0, 1), clampf(c.g, 0, 1), clampf(c.b, 0, 1), clampf(c.a, 0, 1)}; }
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+LineAlign lineAlign(TextAlign a) {
+  return a == TextAlign::Center ? LineAlign::Center : a == TextAlign::Right ? LineAlign::Right : LineAlign::Left;
+}
+
+}  // namespace
+
+void GlOverlay::showLeaderboards(std::vector<std::pair<std::string, int>> rows) {
+  rows_ = std::move(rows);
+  leaderboardShown_ = true;
+}
+
+void GlOverlay::guiPass() {
+  const auto began = std::chrono::steady_clock::now();
+  struct Timer {
+    double& out;
+    std::chrono::steady_clock::time_point began;
+    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+  } timer{seconds_, began};
+  const float w = static_cast<float>(frame_.box.width), h = static_cast<float>(frame_.box.height);
+  // Pixels with the origin at the top left, y down, to clip space.
+  projection_ = Mat4::identity();
+  projection_.at(0, 0) = 2 / w;
+  projection_.at(1, 1) = -2 / h;
+  projection_.at(0, 3) = -1;
+  projection_.at(1, 3) = 1;
+  glEnable(GL_SCISSOR_TEST);
+  frame_.apply();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  TextureLibrary& library = engine_.get<TextureLibrary>();
+  if (engine_.find<WidgetSystem>()) drawWidgets(library);
+  if (engine_.find<GuiSystem>()) drawGui(library);
+  if (leaderboardShown_) drawLeaderboards();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlOverlay::rect(std::vector<FlatVertex>& out, float x, float y, float w, float h, Color c, Vec2 uv0, Vec2 uv1) {
+  // Texture rows run bottom up, screen rows top down: the top edge takes v1.
+  pushQuad(out, {Vec3{x, y + h, 0}, Vec3{x + w, y + h, 0}, Vec3{x + w, y, 0}, Vec3{x, y, 0}},
+           {Vec2{uv0.x, uv0.y}, Vec2{uv1.x, uv0.y}, Vec2{uv1.x, uv1.y}, Vec2{uv0.x, uv1.y}}, c);
+}
+
+void GlOverlay::flush(GLuint texture, FlatMode mode) {
+  res_.drawFlat(verts_, projection_, texture, mode);
+  verts_.clear();
+}
+
+void GlOverlay::text(std::string_view s, float x, float y, float w, float h, float size, Color c, LineAlign align) {
+  if (s.empty() || size <= 0) return;
+  const TextLayout l = res_.font().layout(s, size, 1, align);
+  if (l.quads.empty()) return;
+  const float blockW = l.width(), blockH = l.height();
+  const float left = align == LineAlign::Left     ? x
+                     : align == LineAlign::Center ? x + (w - blockW) * 0.5f
+                                                  : x + w - blockW;
+  // Lines are centred vertically in the rectangle; layout y grows upwards.
+  const float top = y + (h - blockH) * 0.5f;
+  for (const GlyphQuad& q : l.quads) {
+    const float x0 = std::round(left) + q.x0, x1 = std::round(left) + q.x1;
+    const float y0 = std::round(top) - q.y1, y1 = std::round(top) - q.y0;
+    pushQuad(verts_, {Vec3{x0, y1, 0}, Vec3{x1, y1, 0}, Vec3{x1, y0, 0}, Vec3{x0, y0, 0}},
+             {Vec2{q.u0, q.v0}, Vec2{q.u1, q.v0}, Vec2{q.u1, q.v1}, Vec2{q.u0, q.v1}}, c);
+  }
+  flush(res_.fontTexture(), FlatMode::Alpha);
+}
+
+void GlOverlay::drawWidgets(TextureLibrary& library) {
+  for (Widget* w : engine_.get<WidgetSystem>().visibleWidgets()) {
+    const Rect r = w->screenRect();
+    const Color c = clamped(w->color);
+    if (auto* s = dynamic_cast<Sprite*>(w)) {
+      const GLuint tex = res_.texture(library, s->texture);
+      if (s->fillMethod == FillMethod::Radial) {
+        // A clock-wise sweep from twelve o'clock, cut at the rectangle's edge.
+        const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        const int n = std::max(1, static_cast<int>(std::ceil(48 * s->fillAmount())));
+        auto edge = [&](float t) {
+          const float a = 2 * kPi * t;
+          const float dx = std::sin(a), dy = -std::cos(a);
+          const float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                                   std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+          return Vec2{cx + dx * k, cy + dy * k};
+        };
+        auto uv = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height}; };
+        for (int i = 0; i < n && s->fillAmount() > 0; ++i) {
+          const Vec2 a = edge(s->fillAmount() * static_cast<float>(i) / static_cast<float>(n));
+          const Vec2 b = edge(s->fillAmount() * static_cast<float>(i + 1) / static_cast<float>(n));
+          const Vec2 pts[3] = {{cx, cy}, a, b};
+          for (const Vec2& p : pts) {
+            const Vec2 t = uv(p);
+            verts_.push_back({p.x, p.y, 0, t.x, t.y, c.r, c.g, c.b, c.a});
+          }
+        }
+      } else {
+        const Rect f = s->filledRect();
+        // The filled part shows the same part of the image, not a squeezed whole.
+        const Vec2 uv0{r.width > 0 ? (f.x - r.x) / r.width : 0,
+                       r.height > 0 ? 1 - (f.y + f.height - r.y) / r.height : 0};
+        const Vec2 uv1{r.width > 0 ? (f.x + f.width - r.x) / r.width : 1,
+                       r.height > 0 ? 1 - (f.y - r.y) / r.height : 1};
+        rect(verts_, f.x, f.y, f.width, f.height, c, uv0, uv1);
+      }
+      flush(tex, FlatMode::Rgba);
+    } else if (auto* l = dynamic_cast<Label*>(w)) {
+      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize), c, lineAlign(l->align));
+    } else if (auto* b = dynamic_cast<ScrollBar*>(w)) {
+      rect(verts_, r.x, r.y, r.width, r.height, times(c, {0.25f, 0.25f, 0.25f, 0.6f}));
+      const Rect h = b->handleRect();
+      rect(verts_, h.x, h.y, h.width, h.height, c);
+      flush(0, FlatMode::Rgba);
+    }
+  }
+}
+
+void GlOverlay::drawGui(TextureLibrary& library) {
+  GuiSystem& gui = engine_.get<GuiSystem>();
+  for (const GuiDrawCommand& cmd : gui.drawCommands()) {
+    const Color tint = clamped(cmd.tint);
+    const Rect& r = cmd.rect;
+    if (cmd.kind == GuiDrawCommand::Kind::Label) {
+      GuiSkinPtr skin = gui.loadSkin(cmd.skin);
+      if (!skin) skin = gui.defaultSkin();
+      const float size = static_cast<float>(skin ? skin->fontSize : 16);
+      const Color col = clamped(times(skin ? skin->textColor : Color::white(), cmd.tint));
+      text(cmd.text, r.x, r.y, r.width, r.height, size, col, LineAlign::Center);
+      continue;
+    }
+    const GLuint tex = res_.texture(library, cmd.texture);
+    if (!tex) continue;  // a texture-only control with no texture draws nothing
+    // A held button darkens a little, as a pressed state.
+    const Color c = cmd.pressed ? times(tint, {0.8f, 0.8f, 0.8f, 1}) : tint;
+    rect(verts_, r.x, r.y, r.width, r.height, c);
+    flush(tex, FlatMode::Rgba);
+  }
+}
+
+void GlOverlay::drawLeaderboards() {
+  const float w = static_cast<float>(frame_.box.width), h = static_cast<float>(frame_.box.height);
+  const float u = h / 480.0f;  // sizes follow the picture, so the table stays readable when scaled
+  rect(verts_, 0, 0, w, h, {0, 0, 0, 0.6f});
+  const float pw = std::min(w * 0.8f, 520 * u), ph = h * 0.8f;
+  const float px = (w - pw) * 0.5f, py = (h - ph) * 0.5f;
+  rect(verts_, px, py, pw, ph, {0.08f, 0.11f, 0.2f, 0.95f});
+  rect(verts_, px, py, pw, 56 * u, {0.95f, 0.65f, 0.1f, 1});
+  flush(0, FlatMode::Rgba);
+  text("Leaderboards", px, py, pw, 56 * u, 34 * u, {0.1f, 0.07f, 0.02f, 1}, LineAlign::Center);
+  float y = py + 72 * u;
+  const float row = 40 * u;
+  if (rows_.empty()) {
+    text("No scores yet: finish a run to post one.", px, y, pw, row, 22 * u, {1, 1, 1, 0.85f}, LineAlign::Center);
+  }
+  for (const auto& [board, score] : rows_) {
+    if (y + row > py + ph - 50 * u) break;
+    text(board, px + 24 * u, y, pw * 0.6f, row, 24 * u, {1, 1, 1, 1}, LineAlign::Left);
+    text(std::to_string(score), px + pw * 0.6f, y, pw * 0.4f - 24 * u, row, 24 * u, {1, 0.85f, 0.3f, 1},
+         LineAlign::Right);
+    y += row;
+  }
+  text("Click or press Esc to close", px, py + ph - 44 * u, pw, 36 * u, 18 * u, {0.8f, 0.85f, 1, 0.8f},
+       LineAlign::Center);
+}
+
+}  // namespace qv

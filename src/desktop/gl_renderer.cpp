@@ -1,0 +1,266 @@
+// Opaque geometry is transformed on the CPU and drawn in one batch per
+// texture: Mesa's software rasteriser pays far more per draw call than per
+// vertex, and a busy road has hundreds of small boxes.
+#include "desktop/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/particle_system.h"
+#include "platform/render_world.h"
+#include "platform/renderer.h"
+#include "platform/text_mesh.h"
+#include "platform/texture_library.h"
+#include "platform/transform.h"
+
+namespace qv {
+
+namespace {
+
+// The sun: high, a little to the right and behind the driver.
+const Vec3 kSun = Vec3{0.35f, 1.0f, -0.45f}.normalized();
+
+float cutoffOf(const Material& m) {
+  switch (m.blend) {
+    case BlendMode::Opaque:
+      return -1;
+    case BlendMode::Cutout:
+      return m.hasProperty(Material::kCutoff) ? m.getFloat(Material::kCutoff) : 0.5f;
+    case BlendMode::Transparent:
+      return 0.004f;
+  }
+  return -1;
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Mat4 objectMatrix(const GameObject& o) {
+  const Transform& t = o.transform();
+  return Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+}
+
+LineAlign lineAlign(TextAlignment a) {
+  return a == TextAlignment::Center  ? LineAlign::Center
+         : a == TextAlignment::Right ? LineAlign::Right
+                                     : LineAlign::Left;
+}
+
+}  // namespace
+
+void GlRenderer::render(Engine& engine) {
+  const auto began = std::chrono::steady_clock::now();
+  struct Timer {
+    double& out;
+    std::chrono::steady_clock::time_point began;
+    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+  } timer{seconds_, began};
+  res_.resetCounts();
+  glEnable(GL_SCISSOR_TEST);
+  frame_.apply();
+  RenderWorld& world = engine.get<RenderWorld>();
+  TextureLibrary& library = engine.get<TextureLibrary>();
+  const std::vector<Camera*> cameras = world.cameras();
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const std::vector<Renderer*> renderers = world.renderers();
+    const std::vector<TextMesh*> texts = world.texts();
+    const std::vector<ParticleSystem*> particles = world.particleSystems();
+    for (Camera* c : cameras) drawCamera(*c, renderers, texts, particles, library);
+  }
+  drawCalls_ = res_.drawCalls();
+  triangles_ = res_.triangles();
+}
+
+void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out) {
+  const Mat4 world = r.localToWorld();
+  const auto& parts = r.mesh().parts;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const MeshPart& part = parts[i];
+    // A model's parts take the renderer's material slots in order, as
+    // sub-meshes do; parts past the last slot share the first.
+    const Material& m = i < r.materialCount() ? *r.materialAt(i) : r.material();
+    const Color c = times(m.color(), part.color);
+    const Vec2 uvScale = m.getTextureScale(Material::kMainTex);
+    const Vec2 uvOffset = m.mainTextureOffset();
+    Instance inst;
+    const Mat4 model = world * Mat4::trs(part.offset, part.rotation, part.size);
+    std::copy(std::begin(model.m), std::end(model.m), inst.model);
+    inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+    inst.uv[0] = uvScale.x, inst.uv[1] = uvScale.y, inst.uv[2] = uvOffset.x, inst.uv[3] = uvOffset.y;
+    const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
+                      model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
+                      model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
+    out[BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m)}].push_back(inst);
+  }
+}
+
+void GlRenderer::drawBatches(Batches& batches) {
+  for (auto& [key, instances] : batches) {
+    if (instances.empty()) continue;
+    // Quads are seen from both sides (a sign, a panel turned away); solids
+    // only from outside, which halves the rasteriser's work.
+    if (key.shape == MeshShape::Quad) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(key.mirrored ? GL_CW : GL_CCW);
+    }
+    res_.drawInstances(key.shape, instances, key.texture, key.cutoff);
+    instances.clear();
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& renderers,
+                            const std::vector<TextMesh*>& texts, const std::vector<ParticleSystem*>& particles,
+                            TextureLibrary& library) {
+  const Color bg = camera.backgroundColor;
+  switch (camera.clearFlags) {
+    case CameraClear::Skybox: {
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The sky deepens towards the zenith; at the horizon it is the fog's
+      // colour, so the far road melts into it.
+      const Color top{bg.r * 0.55f, bg.g * 0.7f, std::min(1.0f, bg.b * 1.05f), 1};
+      flat_.clear();
+      pushQuad(flat_, {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}},
+               {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, bg);
+      for (std::size_t i : {2u, 4u, 5u}) flat_[i].r = top.r, flat_[i].g = top.g, flat_[i].b = top.b;
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      res_.drawFlat(flat_, Mat4::identity(), 0, FlatMode::Rgba);
+      glDepthMask(GL_TRUE);
+      break;
+    }
+    case CameraClear::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  const Mat4 vp = camera.viewProjectionMatrix();
+  const Vec3 eye = camera.gameObject().transform().position();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(res_.litProgram());
+  const LitUniforms& u = res_.litUniforms();
+  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, vp.m);
+  glUniform3f(u.lightDir, kSun.x, kSun.y, kSun.z);
+  glUniform3f(u.eye, eye.x, eye.y, eye.z);
+  glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
+  glUniform1i(u.tex, 0);
+  // Distance fog belongs to the perspective views of the road; flat UI views
+  // keep their colours.
+  if (camera.orthographic)
+    glUniform2f(u.fogRange, 0, 0);
+  else
+    glUniform2f(u.fogRange, camera.farClipPlane * 0.35f, camera.farClipPlane);
+
+  transparent_.clear();
+  for (Renderer* r : renderers) {
+    // The engine's visibility pass of this frame has already culled against
+    // every camera; what one camera of several does not see, GL clips.
+    if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
+    if (r->material().blend == BlendMode::Transparent) {
+      transparent_.push_back({distance(r->bounds().center, eye), r});
+      continue;
+    }
+    appendRenderer(*r, library, batches_);
+  }
+  drawBatches(batches_);
+
+  if (!transparent_.empty()) {
+    // Far to near, so that nearer glass and shadows blend over what is behind.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Transparent& t : transparent_) {
+      appendRenderer(*t.renderer, library, scratch_);
+      drawBatches(scratch_);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  drawTexts(camera, texts, vp);
+  drawParticles(camera, particles, vp);
+}
+
+void GlRenderer::drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& vp) {
+  constexpr float kBake = 64;  // pixels per line the glyphs are laid out at
+  flat_.clear();
+  for (TextMesh* t : texts) {
+    if (!t->isActiveAndEnabled() || t->text.empty() || !camera.seesLayer(t->gameObject().layer())) continue;
+    const TextLayout l = res_.font().layout(t->text, kBake, t->lineSpacing, lineAlign(t->alignment));
+    if (l.quads.empty()) continue;
+    // World units per layout pixel: one line is characterSize * fontSize / 10.
+    const float k = t->characterSize * static_cast<float>(t->fontSize) / 10.0f / kBake;
+    const float w = l.width(), h = l.height();
+    const int a = static_cast<int>(t->anchor);
+    const float dx = (a % 3 == 0) ? 0 : (a % 3 == 1 ? -w * 0.5f : -w);
+    const float dy = (a / 3 == 0) ? 0 : (a / 3 == 1 ? h * 0.5f : h);
+    const Mat4 m = objectMatrix(t->gameObject());
+    const Color c = t->color;
+    for (const GlyphQuad& q : l.quads) {
+      auto at = [&](float x, float y) { return m.transformPoint({(x + dx) * k, (y + dy) * k, 0}); };
+      pushQuad(flat_, {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)},
+               {Vec2{q.u0, q.v0}, Vec2{q.u1, q.v0}, Vec2{q.u1, q.v1}, Vec2{q.u0, q.v1}}, c);
+    }
+  }
+  if (flat_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Captions sit on their button faces: pulled forward so they win the tie.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  res_.drawFlat(flat_, vp, res_.fontTexture(), FlatMode::Alpha);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& vp) {
+  flat_.clear();
+  const Transform& ct = camera.gameObject().transform();
+  const Vec3 right = ct.right(), up = ct.up();
+  for (ParticleSystem* ps : particles) {
+    if (!ps->isActiveAndEnabled() || !camera.seesLayer(ps->gameObject().layer())) continue;
+    for (const Particle& p : ps->particles()) {
+      const float life = p.lifetime > 0 ? clampf(p.age / p.lifetime, 0, 1) : 1;
+      Color c = p.color;
+      c.a *= 1 - life;
+      const float s = p.size * 0.5f * (1 - 0.4f * life);
+      const Vec3 r = right * s, u = up * s;
+      pushQuad(flat_, {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
+               {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
+    }
+  }
+  if (flat_.empty()) return;
+  // Additive: a flame brightens what is behind it and needs no sorting.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glDepthMask(GL_FALSE);
+  res_.drawFlat(flat_, vp, 0, FlatMode::RoundSprite);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+// The scene pass of the OpenGL front end: every camera in depth order draws
+// the renderers, 3D texts and particle effects of its culling layers.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "desktop/gl_resources.h"
+#include "platform/render_backend.h"
+
+namespace qv {
+
+class Camera;
+class Renderer;
+class TextMesh;
+class ParticleSystem;
+class TextureLibrary;
+
+class GlRenderer final : public RenderBackend {
+ public:
+  GlRenderer(GlResources& resources, const GlFrame& frame) : res_(resources), frame_(frame) {}
+
+  void render(Engine& engine) override;
+
+  // Figures of the last frame, for the benchmark and the window title.
+  [[nodiscard]] std::size_t drawCallsLastFrame() const noexcept { return drawCalls_; }
+  [[nodiscard]] std::size_t trianglesLastFrame() const noexcept { return triangles_; }
+  // Wall seconds the pass took on this thread in the last frame.
+  [[nodiscard]] double secondsLastFrame() const noexcept { return seconds_; }
+
+ private:
+  struct BatchKey {
+    bool mirrored = false;  // a negative scale turns the faces inside out
+    MeshShape shape = MeshShape::Box;
+    GLuint texture = 0;
+    float cutoff = -1;
+    auto operator<=>(const BatchKey&) const = default;
+  };
+  using Batches = std::map<BatchKey, std::vector<Instance>>;
+  struct Transparent {
+    float distance = 0;
+    Renderer* renderer = nullptr;
+  };
+  void drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const std::vector<TextMesh*>& texts,
+                  const std::vector<ParticleSystem*>& particles, TextureLibrary& library);
+  // Adds a renderer's parts, placed in the world, to the batches of their shapes.
+  void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out);
+  void drawBatches(Batches& batches);
+  void drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& viewProjection);
+  void drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& viewProjection);
+
+  GlResources& res_;
+  double seconds_ = 0;
+  const GlFrame& frame_;
+  Batches batches_;
+  Batches scratch_;
+  std::vector<Transparent> transparent_;
+  std::vector<FlatVertex> flat_;
+  std::size_t drawCalls_ = 0;
+  std::size_t triangles_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,421 @@
+// Shaders, unit primitives and texture uploads of the OpenGL front end. The
+// profile is 3.3 core: Mesa's llvmpipe runs it well, and it needs no
+// extension loader on Linux (libOpenGL exports the core entry points).
+#include "desktop/gl_resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/texture_library.h"
+
+namespace qv {
+
+namespace {
+
+// Lighting is one sun and an ambient term; fog fades to the camera's
+// background colour so that far traffic melts into the horizon rather than
+// popping in.
+// Each primitive is drawn instanced: the model matrix, colour and texture
+// transform of every placed part come per instance, so the CPU touches no
+// vertex and llvmpipe's compiled vertex shader does the transforms.
+constexpr const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;
+uniform mat4 uMvp;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+  mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(m) * aNormal;
+  vUv = aUv * iUv.xy + iUv.zw;
+  vColor = iColor;
+  gl_Position = uMvp * w;
+}
+)";
+
+constexpr const char* kLitFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform float uCutoff;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTextured != 0) c *= texture(uTex, vUv);
+  if (c.a < uCutoff) discard;
+  // Flat pieces (quads: signs, button faces, the road's paint) come with no
+  // normal and keep their colours exactly.
+  if (dot(vNormal, vNormal) > 0.25) {
+    float d = max(dot(normalize(vNormal), uLightDir), 0.0);
+    c.rgb *= 0.58 + 0.42 * d;
+  }
+  if (uFogRange.y > uFogRange.x) {
+    float f = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f * f);
+  }
+  fragColor = c;
+}
+)";
+
+constexpr const char* kFlatVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kFlatFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+  vec4 t;
+  if (uMode == 1) {
+    t = vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
+  } else if (uMode == 2) {
+    float r = length(vUv - vec2(0.5));
+    t = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.15, 0.5, r));
+  } else {
+    t = texture(uTex, vUv);
+  }
+  vec4 c = t * vColor;
+  if (c.a < 0.004) discard;
+  fragColor = c;
+}
+)";
+
+GLuint compile(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("OpenGL shader: ") + log);
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    throw std::runtime_error(std::string("OpenGL program: ") + log);
+  }
+  return p;
+}
+
+void face(std::vector<LitVertex>& out, Vec3 n, Vec3 u, Vec3 v) {
+  const Vec3 c = n * 0.5f;
+  const Vec2 k[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order) {
+    const Vec3 p = c + u * k[i].x + v * k[i].y;
+    out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, k[i].x + 0.5f, k[i].y + 0.5f});
+  }
+}
+
+// Faces are laid out so that each texture reads upright from outside; the top
+// runs its v along +z, the direction of travel, so a road texture scrolls
+// with the offset's y.
+std::vector<LitVertex> boxVertices() {
+  std::vector<LitVertex> v;
+  face(v, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+  face(v, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
+  face(v, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  face(v, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  face(v, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+  face(v, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1});
+  return v;
+}
+
+std::vector<LitVertex> quadVertices() {
+  std::vector<LitVertex> v;
+  face(v, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+  for (auto& p : v) p.z = 0;
+  return v;
+}
+
+std::vector<LitVertex> cylinderVertices() {
+  constexpr int kSegments = 16;
+  std::vector<LitVertex> v;
+  auto at = [](int i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+    return Vec2{std::cos(a), std::sin(a)};
+  };
+  for (int i = 0; i < kSegments; ++i) {
+    const Vec2 a = at(i), b = at(i + 1);
+    const float ua = static_cast<float>(i) / kSegments, ub = static_cast<float>(i + 1) / kSegments;
+    const LitVertex q[4] = {{a.x * 0.5f, -0.5f, a.y * 0.5f, a.x, 0, a.y, ua, 0},
+                            {b.x * 0.5f, -0.5f, b.y * 0.5f, b.x, 0, b.y, ub, 0},
+                            {b.x * 0.5f, 0.5f, b.y * 0.5f, b.x, 0, b.y, ub, 1},
+                            {a.x * 0.5f, 0.5f, a.y * 0.5f, a.x, 0, a.y, ua, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
+    for (float y : {-0.5f, 0.5f}) {
+      // Caps map the disc onto the texture, so a coin texture shows whole; the
+      // bottom one runs the other way round so that it faces out too.
+      const Vec2 p = y > 0 ? a : b, q = y > 0 ? b : a;
+      v.push_back({0, y, 0, 0, y * 2, 0, 0.5f, 0.5f});
+      v.push_back({p.x * 0.5f, y, p.y * 0.5f, 0, y * 2, 0, 0.5f + p.x * 0.5f, 0.5f + p.y * 0.5f});
+      v.push_back({q.x * 0.5f, y, q.y * 0.5f, 0, y * 2, 0, 0.5f + q.x * 0.5f, 0.5f + q.y * 0.5f});
+    }
+  }
+  return v;
+}
+
+std::vector<LitVertex> sphereVertices() {
+  constexpr int kRings = 8, kSegments = 12;
+  std::vector<LitVertex> v;
+  auto at = [](int ring, int seg) {
+    const float t = kPi * static_cast<float>(ring) / kRings, p = 2 * kPi * static_cast<float>(seg) / kSegments;
+    const Vec3 n{std::sin(t) * std::cos(p), std::cos(t), std::sin(t) * std::sin(p)};
+    return LitVertex{n.x * 0.5f,
+                     n.y * 0.5f,
+                     n.z * 0.5f,
+                     n.x,
+                     n.y,
+                     n.z,
+                     static_cast<float>(seg) / kSegments,
+                     1 - static_cast<float>(ring) / kRings};
+  };
+  for (int r = 0; r < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const LitVertex q[4] = {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s)};
+      for (int k : {0, 2, 1, 0, 3, 2}) v.push_back(q[k]);
+    }
+  return v;
+}
+
+}  // namespace
+
+void pushQuad(std::vector<FlatVertex>& out, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, Color col) {
+  for (int k : {0, 1, 2, 0, 2, 3})
+    out.push_back({c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, col.r, col.g, col.b, col.a});
+}
+
+void GlFrame::apply() const {
+  // GL counts rows from the bottom, the letterbox from the top.
+  const int y = windowHeight - box.y - box.height;
+  glViewport(box.x, y, box.width, box.height);
+  glScissor(box.x, y, box.width, box.height);
+}
+
+GlResources::GlResources() {
+  lit_ = link(kLitVs, kLitFs);
+  flat_ = link(kFlatVs, kFlatFs);
+  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  litU_ = {u(lit_, "uMvp"), u(lit_, "uTextured"), u(lit_, "uCutoff"),   u(lit_, "uLightDir"),
+           u(lit_, "uEye"), u(lit_, "uFogColor"), u(lit_, "uFogRange"), u(lit_, "uTex")};
+  flatU_ = {u(flat_, "uMvp"), u(flat_, "uMode"), u(flat_, "uTex")};
+  buildShapes();
+
+  const std::uint8_t w[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, w);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenVertexArrays(1, &streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+GlResources::~GlResources() {
+  for (Shape& sh : shapes_) {
+    glDeleteBuffers(1, &sh.vbo);
+    glDeleteBuffers(1, &sh.ibo);
+    glDeleteVertexArrays(1, &sh.vao);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_);
+  if (fontTex_) glDeleteTextures(1, &fontTex_);
+  glDeleteBuffers(1, &streamVbo_);
+  glDeleteVertexArrays(1, &streamVao_);
+  glDeleteProgram(lit_);
+  glDeleteProgram(flat_);
+}
+
+void GlResources::buildShapes() {
+  std::array<std::vector<LitVertex>, 4> all = {boxVertices(), quadVertices(), cylinderVertices(), sphereVertices()};
+  // Quads carry no normal: the lit program leaves them unshaded.
+  for (LitVertex& v : all[static_cast<int>(MeshShape::Quad)]) v.nx = v.ny = v.nz = 0;
+  glGenBuffers(1, &instanceVbo_);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    // Shared corners are stored once: the software rasteriser shades each
+    // index's vertex once per instance, not once per triangle.
+    std::vector<LitVertex> unique;
+    std::vector<GLushort> indices;
+    std::map<std::array<float, 8>, GLushort> seen;
+    for (const LitVertex& v : all[i]) {
+      const std::array<float, 8> key{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v};
+      auto [it, fresh] = seen.emplace(key, static_cast<GLushort>(unique.size()));
+      if (fresh) unique.push_back(v);
+      indices.push_back(it->second);
+    }
+    Shape& sh = shapes_[i];
+    sh.count = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &sh.vao);
+    glGenBuffers(1, &sh.vbo);
+    glGenBuffers(1, &sh.ibo);
+    glBindVertexArray(sh.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, sh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(LitVertex)), unique.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint k = 0; k < 6; ++k) {
+      glEnableVertexAttribArray(3 + k);
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(static_cast<std::size_t>(k) * 4 * sizeof(float)));
+      glVertexAttribDivisor(3 + k, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff) {
+  if (instances.empty()) return;
+  const Shape& sh = shapes_[static_cast<int>(shape)];
+  glUniform1i(litU_.textured, texture ? 1 : 0);
+  glUniform1f(litU_.cutoff, cutoff);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(sh.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, sh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+  triangles_ += static_cast<std::size_t>(sh.count / 3) * instances.size();
+}
+
+GLuint GlResources::texture(const TextureLibrary& library, std::string_view name) {
+  if (name.empty()) return 0;
+  const Texture* t = library.get(name);
+  auto it = textures_.find(std::string(name));
+  if (!t) {
+    if (it != textures_.end()) {
+      glDeleteTextures(1, &it->second.id);
+      textures_.erase(it);
+    }
+    return 0;
+  }
+  if (it != textures_.end() && it->second.version == t->version) return it->second.id;
+  if (it == textures_.end()) {
+    it = textures_.emplace(std::string(name), CachedTexture{}).first;
+    glGenTextures(1, &it->second.id);
+  }
+  it->second.version = t->version;
+  glBindTexture(GL_TEXTURE_2D, it->second.id);
+  // Library rows run bottom to top, as OpenGL's do: uploaded as they are.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return it->second.id;
+}
+
+GLuint GlResources::fontTexture() {
+  if (!fontTex_) {
+    glGenTextures(1, &fontTex_);
+    glBindTexture(GL_TEXTURE_2D, fontTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  if (fontVersion_ != font_.version()) {
+    fontVersion_ = font_.version();
+    glBindTexture(GL_TEXTURE_2D, fontTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.texels().data());
+  }
+  return fontTex_;
+}
+
+void GlResources::drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode) {
+  if (triangles.empty()) return;
+  glUseProgram(flat_);
+  glUniformMatrix4fv(flatU_.mvp, 1, GL_FALSE, mvp.m);
+  glUniform1i(flatU_.mode, static_cast<int>(mode));
+  glUniform1i(flatU_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  // A fresh store each draw, so the driver never waits for the previous draw.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(FlatVertex)), triangles.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+  triangles_ += triangles.size() / 3;
+}
+
+}  // namespace qv

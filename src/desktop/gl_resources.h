@@ -1,0 +1,127 @@
+// What the OpenGL passes share: the two shader programs, the unit primitives,
+// the textures of the TextureLibrary, the font atlas and a streaming buffer
+// for quads made each frame (texts, particles, widgets, the immediate GUI).
+#pragma once
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop/font_atlas.h"
+#include "desktop/input_mapping.h"
+#include "platform/math.h"
+#include "platform/matrix.h"
+#include "platform/mesh.h"
+
+namespace qv {
+
+class TextureLibrary;
+
+// Where this frame's picture goes in the window (set by the window loop).
+struct GlFrame {
+  int windowWidth = 800;
+  int windowHeight = 480;
+  Letterbox box;
+  // Sets the GL viewport and scissor to the picture.
+  void apply() const;
+};
+
+// A vertex of the streamed quads: position, texture coordinate, colour.
+struct FlatVertex {
+  float x, y, z;
+  float u, v;
+  float r, g, b, a;
+};
+
+// How the flat program reads its texture.
+enum class FlatMode { Rgba = 0, Alpha = 1, RoundSprite = 2 };
+
+// A vertex of a unit primitive: position, normal (zero: unshaded), texture coordinate.
+struct LitVertex {
+  float x, y, z, nx, ny, nz, u, v;
+};
+// One placed part of a renderer: its model matrix (column-major), colour and
+// texture transform (scale x, y, offset x, y).
+struct Instance {
+  float model[16];
+  float color[4];
+  float uv[4];
+};
+
+struct LitUniforms {
+  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex;
+};
+struct FlatUniforms {
+  GLint mvp, mode, tex;
+};
+
+class GlResources {
+ public:
+  GlResources();
+  ~GlResources();
+  GlResources(const GlResources&) = delete;
+  GlResources& operator=(const GlResources&) = delete;
+
+  GLuint litProgram() const noexcept { return lit_; }
+  GLuint flatProgram() const noexcept { return flat_; }
+  const LitUniforms& litUniforms() const noexcept { return litU_; }
+  const FlatUniforms& flatUniforms() const noexcept { return flatU_; }
+
+  // The GL texture for a library texture (uploaded again when its version
+  // moved), or 0 when the library has none by that name.
+  GLuint texture(const TextureLibrary& library, std::string_view name);
+  [[nodiscard]] GLuint white() const noexcept { return white_; }
+
+  FontAtlas& font() noexcept { return font_; }
+  // The atlas texture, uploaded when glyphs were added since the last call.
+  GLuint fontTexture();
+
+  // Streams triangles (three vertices each) with the flat program; the caller
+  // has set blending and depth state and bound the texture.
+  void drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode);
+  // Draws placed copies of a primitive with the lit program, which the caller
+  // has made current with its camera's uniforms.
+  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff);
+
+  // Draw calls and triangles since the last reset (for the frame figures).
+  [[nodiscard]] std::size_t drawCalls() const noexcept { return drawCalls_; }
+  [[nodiscard]] std::size_t triangles() const noexcept { return triangles_; }
+  void resetCounts() noexcept { drawCalls_ = triangles_ = 0; }
+
+ private:
+  struct CachedTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+  };
+  void buildShapes();
+  struct Shape {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::array<Shape, 4> shapes_{};
+  GLuint instanceVbo_ = 0;
+  std::size_t drawCalls_ = 0;
+  std::size_t triangles_ = 0;
+  GLuint lit_ = 0, flat_ = 0;
+  LitUniforms litU_{};
+  FlatUniforms flatU_{};
+  GLuint white_ = 0;
+  std::unordered_map<std::string, CachedTexture> textures_;
+  FontAtlas font_;
+  GLuint fontTex_ = 0;
+  std::uint32_t fontVersion_ = 0;
+  GLuint streamVao_ = 0, streamVbo_ = 0;
+};
+
+// Appends the two triangles of a quad given by its corners in order around it.
+void pushQuad(std::vector<FlatVertex>& out, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+              Color color);
+
+}  // namespace qv
