@@ -226,23 +226,13 @@ std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
   return p.pixels;
 }
 
-// A press reaches everything a finger reaches on the device, as a mouse press
-// does on the desktop: the input (origin bottom left), the widgets and the
-// immediate GUI (origin top left). Each queues it for the next frame, so a
-// press made here is "down this frame" for exactly the frame that follows.
-void ScenarioRunner::pointerDown(Vec2 pixels) {
-  engine_->get<Input>().pointerDown(pixels.x, pixels.y);
-  const float top = static_cast<float>(options_.screenHeight) - pixels.y;
-  engine_->get<WidgetSystem>().pointerDown(pixels.x, top);
-  engine_->get<GuiSystem>().pointerDown(pixels.x, top);
-}
+// A press goes to the input (origin bottom left), as a finger's does on the
+// device; the widgets and the immediate GUI take theirs from the input. It is
+// queued for the next frame, so a press made here is "down this frame" for
+// exactly the frame that follows.
+void ScenarioRunner::pointerDown(Vec2 pixels) { engine_->get<Input>().pointerDown(pixels.x, pixels.y); }
 
-void ScenarioRunner::pointerUp(Vec2 pixels) {
-  engine_->get<Input>().pointerUp(pixels.x, pixels.y);
-  const float top = static_cast<float>(options_.screenHeight) - pixels.y;
-  engine_->get<WidgetSystem>().pointerUp(pixels.x, top);
-  engine_->get<GuiSystem>().pointerUp(pixels.x, top);
-}
+void ScenarioRunner::pointerUp(Vec2 pixels) { engine_->get<Input>().pointerUp(pixels.x, pixels.y); }
 
 void ScenarioRunner::keyDown(std::string_view key) {
   if (Input::canonicalKey(key).empty()) return fail("unknown key '" + std::string(key) + "'");
