@@ -16,7 +16,8 @@
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/desktop_host_activity.h"
-#include "platform/device_info.h"
+#include "platform/ad_services.h"
+#include "platform/ad_settings.h"
 #include "platform/engine.h"
 #include "platform/gui_system.h"
 #include "platform/input.h"
@@ -140,12 +141,18 @@ int ScenarioRunner::setUp() {
   e.get<WidgetSystem>().setScreenSize(static_cast<float>(options_.screenWidth),
                                       static_cast<float>(options_.screenHeight));
   accel_ = e.get<Input>().acceleration();
-  e.get<DeviceInfo>();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);
   e.set<Analytics>(std::make_unique<RecordingAnalytics>());
-  // TODO(ads): hand options_.adServer to the ad mediation engine once it is on main.
-  if (options_.adServer) notAvailable("--ad-server", "the ad mediation engine");
+  if (options_.adServer) {
+    std::string why;
+    if (!setAdServerBase(*options_.adServer, &why)) {
+      err_ << "quorvane: --ad-server: " << why << "\n";
+      return kExitCannotStart;
+    }
+  }
+  // Test-mode ad networks from the first frame, so the dump lists their calls.
+  installAdServices(e);
   if (hooks_.configure) hooks_.configure(e);
 
   hooks_.content(e);
@@ -270,16 +277,12 @@ void ScenarioRunner::setClock(DateTime when) {
 }
 
 void ScenarioRunner::setNetwork(bool reachable) {
-  engine_->get<DeviceInfo>().setInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                               : NetworkReachability::NotReachable);
+  setNetworkReachable(reachable);
 }
 
-void ScenarioRunner::scriptAds(std::string_view, std::string_view, std::string_view) {
-  // TODO(ads): hand the result to the test-mode ad networks (qv::scriptTestAd)
-  // once they are built in; fail() there for an unknown network, format or result.
-  // Until then the command must not pass for done: a QA script that relies on
-  // a scripted ad would otherwise test nothing and still exit 0.
-  fail("the test-mode ad networks are not built into this program yet");
+void ScenarioRunner::scriptAds(std::string_view network, std::string_view format, std::string_view result) {
+  std::string why;
+  if (!scriptTestAd(network, format, result, &why)) fail(why);
 }
 
 void ScenarioRunner::dump() {

@@ -1,7 +1,8 @@
 #include "shell/ad_loading.h"
 
 #include "ads/ad_engine.h"
-#include "platform/device_info.h"
+#include "platform/ad_services.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/widget.h"
 
@@ -47,7 +48,7 @@ void AdLoading::DisableAdPrompt() {
 void AdLoading::EnableSorryPrompt() { setShown(SorryPrompt, true); }
 
 void AdLoading::EnableInterAdPrompt() {
-  if (qv::engine().get<qv::DeviceInfo>().internetReachability() != qv::NetworkReachability::NotReachable)
+  if (qv::device().networkReachable())
     setShown(InterLoadingPrompt, true);
 }
 

@@ -11,7 +11,8 @@
 #include "app/scenario_runner.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/device_info.h"
+#include "platform/ad_services.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/gui.h"
 #include "platform/input.h"
@@ -55,8 +56,7 @@ struct Probe : qv::Behaviour<Probe> {
       add(s.str());
       lastAccel = a;
     }
-    const bool reachable =
-        qv::engine().get<qv::DeviceInfo>().internetReachability() != qv::NetworkReachability::NotReachable;
+    const bool reachable = qv::device().networkReachable();
     if (reachable != lastReachable) add(reachable ? "network on" : "network off");
     lastReachable = reachable;
   }
@@ -209,7 +209,8 @@ TEST_F(RunnerCommands, CommandsThatCannotBeCarriedOutFailTheRunAndSayWhy) {
       {"0 up Behind", ":1: up: the collider of 'Behind' is not in view of any camera that draws it"},
       {"0 ui-click Nobody", ":1: ui-click: no active object named 'Nobody'"},
       {"0 ui-click OffButton", ":1: ui-click: 'OffButton' has no visible, interactable widget button"},
-      {"0 ads vantor rewarded complete", ":1: ads: the test-mode ad networks are not built into this program yet"},
+      {"0 ads vantor rewarded finished", ":1: ads: "},
+      {"0 ads nobody rewarded complete", ":1: ads: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -99,10 +99,10 @@ TEST_F(ScenarioRunnerTest, DumpsAtTheFrameWhoseTimeHasReachedTheCommand) {
   EXPECT_EQ(d[2]["t"], 1.0);
   EXPECT_EQ(d[2]["state"]["updates"], 10);
   EXPECT_EQ(d[2]["settings"]["started"], 1);
-  // The scene shows no text and calls no host; lists whose owner is not built in stay out.
+  // The scene shows no text, calls no host and asks nothing of the network.
   EXPECT_EQ(d[2]["texts"], nlohmann::json::object());
   EXPECT_EQ(d[2]["host"], nlohmann::json::array());
-  EXPECT_FALSE(d[2].contains("http"));
+  EXPECT_EQ(d[2]["http"], nlohmann::json::array());
 }
 
 TEST_F(ScenarioRunnerTest, StopsAtSecondsQuitOrTheGamesOwnQuit) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_engine.h"
-#include "platform/device_info.h"
+#include "platform/ad_services.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "shell/ad_loading.h"
 #include "shell/loading_ad.h"
@@ -49,16 +50,10 @@ TEST_F(AdPromptsTest, RewardedWaitThenEveryNetworkFailedShowsTheApology) {
 }
 
 TEST_F(AdPromptsTest, InterstitialWaitShowsOnlyWithNetworkReachability) {
-  struct Case {
-    qv::NetworkReachability reach;
-    bool shows;
-  };
-  for (const Case c : {Case{qv::NetworkReachability::NotReachable, false},
-                       Case{qv::NetworkReachability::ReachableViaCarrierDataNetwork, true},
-                       Case{qv::NetworkReachability::ReachableViaLocalAreaNetwork, true}}) {
-    h_.engine().get<qv::DeviceInfo>().setInternetReachability(c.reach);
+  for (const bool reachable : {false, true}) {
+    qv::setNetworkReachable(reachable);
     AdEngine::OnInterLoadingAd.raise();
-    EXPECT_EQ(shown("InterLoadingPrompt"), c.shows);
+    EXPECT_EQ(shown("InterLoadingPrompt"), reachable);
     AdEngine::OnInterAdLoaded.raise();
     EXPECT_FALSE(shown("InterLoadingPrompt"));
   }
