@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/ad_server_choice.h"
 #include "app/app_main.h"
 #include "app/settings_factory.h"
 #include "content/content.h"
@@ -35,6 +36,11 @@ int runDesktop(const AppOptions& o) {
   }
 
   resetProcessState();
+  std::unique_ptr<LocalAdServer> adServer;
+  if (!chooseAdServer(o.adServer, adServer, &why)) {
+    std::cerr << "quorvane: --ad-server: " << why << "\n";
+    return kExitCannotStart;
+  }
   DesktopConfig c;
   c.window.width = o.screenWidth;
   c.window.height = o.screenHeight;

@@ -8,16 +8,17 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
 #include "content/content.h"
+#include "platform/ad_services.h"
+#include "platform/ad_settings.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/desktop_host_activity.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
 #include "platform/engine.h"
 #include "platform/gui_system.h"
 #include "platform/input.h"
@@ -26,6 +27,7 @@
 #include "platform/process_state.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
 namespace qv {
@@ -144,13 +146,12 @@ int ScenarioRunner::setUp() {
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);
   e.set<Analytics>(std::make_unique<RecordingAnalytics>());
-  if (options_.adServer) {
-    std::string why;
-    if (!setAdServerBase(*options_.adServer, &why)) {
-      err_ << "quorvane: --ad-server: " << why << "\n";
-      return kExitCannotStart;
-    }
+  if (std::string why; !chooseAdServer(options_.adServer, adServer_, &why)) {
+    err_ << "quorvane: --ad-server: " << why << "\n";
+    return kExitCannotStart;
   }
+  // Out-of-view removal and the rest of what the desktop draws with.
+  installPresentationSystems(e);
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
   if (hooks_.configure) hooks_.configure(e);
@@ -276,9 +277,7 @@ void ScenarioRunner::setClock(DateTime when) {
   syncClock();
 }
 
-void ScenarioRunner::setNetwork(bool reachable) {
-  setNetworkReachable(reachable);
-}
+void ScenarioRunner::setNetwork(bool reachable) { setNetworkReachable(reachable); }
 
 void ScenarioRunner::scriptAds(std::string_view network, std::string_view format, std::string_view result) {
   std::string why;

@@ -15,6 +15,7 @@
 #include "app/run_stats.h"
 #include "app/script_player.h"
 #include "app/script_target.h"
+#include "platform/local_ad_server.h"
 
 namespace qv {
 
@@ -87,6 +88,7 @@ class ScenarioRunner final : public ScriptTarget {
   std::unique_ptr<Autopilot> autopilot_;
   std::shared_ptr<DesktopHostActivity> host_;
   std::unique_ptr<GameInspection> inspection_;
+  std::unique_ptr<LocalAdServer> adServer_;
   Vec3 accel_;  // the last tilt, so that `tilt X` keeps Y and Z
   long long frames_ = 0;
   double now_ = 0;  // real seconds since the start

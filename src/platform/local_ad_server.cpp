@@ -1,0 +1,40 @@
+#include "platform/local_ad_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/ad_settings.h"
+
+namespace qv {
+
+LocalAdServer::LocalAdServer() : server_(std::make_unique<httplib::Server>()) {
+  struct Reply {
+    std::string_view path;
+    const char* body;
+  };
+  // Interstitials are served as interstitials (type 1).
+  for (const Reply r : {Reply{kBannerConfigPath, "3"}, Reply{kInterstitialConfigPath, "3~1"},
+                        Reply{kRewardedConfigPath, "3"}, Reply{kStartupProbePath, "ok"}}) {
+    auto answer = [body = r.body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "text/plain");
+    };
+    server_->Get(std::string(r.path), answer);
+    server_->Post(std::string(r.path), answer);
+  }
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("the local ad server cannot bind a port on 127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() that came before the accept loop runs would be lost.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LocalAdServer::~LocalAdServer() {
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string LocalAdServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace qv
