@@ -134,12 +134,6 @@ class BulletRoad {
 };
 #endif
 
-double median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 // Args: boxes, road length in world units (10 to the displayed metre).
 void BM_PhysicsStep(benchmark::State& state) {
   Road road(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
@@ -165,6 +159,12 @@ void BM_BulletCollisionStep(benchmark::State& state) {
   state.counters["manifolds"] = bullet.manifolds();
 }
 BENCHMARK(BM_BulletCollisionStep)->Args({300, 20000})->Args({300, 2000});
+
+double median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 // Both on the same scene in the same loop: per-step medians and their ratio
 // (Bullet's time over ours; above 1 means ours is the faster).

@@ -76,7 +76,7 @@ void GuiSystem::sceneUnloading() { hotOwner_.reset(); }
 // GUI event of a frame with input is that input: a component that remembers
 // "the last event was a drag" sees it until the next frame's pass.
 void GuiSystem::guiPass() {
-  if (const Input* in = engine_.find<Input>()) {
+  if (const Input* in = followInput_ ? engine_.find<Input>() : nullptr) {
     const float height = screenSize().y;
     for (const PointerEvent& p : in->pointerEvents()) {
       const float x = p.position.x, y = height - p.position.y;

@@ -19,9 +19,10 @@ class Component;
 
 // Install with engine.get<GuiSystem>(). Each frame's pass sends a Layout and a
 // Repaint event, then one event per pointer input: those queued through the
-// feed below since the last pass, then the Input system's pointer events of
-// the frame (origin bottom left, turned over here). So the last event of a
-// frame that had input is that input.
+// feed below since the last pass, then, once followInput is on (the desktop's
+// real mouse and touch), the Input system's pointer events of the frame
+// (origin bottom left, turned over here). So the last event of a frame that
+// had input is that input.
 class GuiSystem : public EngineSystem {
  public:
   explicit GuiSystem(Engine& engine);
@@ -37,6 +38,9 @@ class GuiSystem : public EngineSystem {
   void pointerDrag(float x, float y);
   // The scenario runner's `gui-click X Y`: down then up, handled in one pass.
   void click(float x, float y);
+  // Off by default: headless runs and tests reach the GUI only through the feed.
+  void setFollowInput(bool on) noexcept { followInput_ = on; }
+  [[nodiscard]] bool followsInput() const noexcept { return followInput_; }
 
   // As for widgets: the Screen service's size unless setScreenSize fixed one.
   void setScreenSize(float width, float height);
@@ -65,6 +69,7 @@ class GuiSystem : public EngineSystem {
   Engine& engine_;
   Vec2 screen_{800, 480};
   bool fixedSize_ = false;
+  bool followInput_ = false;
   Vec2 mouse_;
   bool held_ = false;
   std::deque<GuiEvent> queue_;

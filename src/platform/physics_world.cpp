@@ -20,25 +20,36 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
 
-// Slab test of a ray against axis-aligned bounds, for pruning before the exact test.
-bool rayHitsBounds(Vec3 o, Vec3 u, Vec3 lo, Vec3 hi, float maxT) {
-  float t0 = 0, t1 = maxT;
-  const float os[3] = {o.x, o.y, o.z}, us[3] = {u.x, u.y, u.z};
-  const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(us[i]) < 1e-12f) {
-      if (os[i] < los[i] || os[i] > his[i]) return false;
-      continue;
+// Slab test of a ray against axis-aligned bounds, for pruning before the exact
+// test. The ray's reciprocals are worked out once per cast, not per box.
+struct RaySlabs {
+  float o[3];
+  float inv[3];
+  bool parallel[3];
+  RaySlabs(Vec3 origin, Vec3 u) : o{origin.x, origin.y, origin.z} {
+    const float us[3] = {u.x, u.y, u.z};
+    for (int i = 0; i < 3; ++i) {
+      parallel[i] = std::fabs(us[i]) < 1e-12f;
+      inv[i] = parallel[i] ? 0.0f : 1.0f / us[i];
     }
-    const float inv = 1.0f / us[i];
-    float a = (los[i] - os[i]) * inv, b = (his[i] - os[i]) * inv;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
   }
-  return true;
-}
+  [[nodiscard]] bool hits(Vec3 lo, Vec3 hi, float maxT) const {
+    float t0 = 0, t1 = maxT;
+    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+      if (parallel[i]) {
+        if (o[i] < los[i] || o[i] > his[i]) return false;
+        continue;
+      }
+      float a = (los[i] - o[i]) * inv[i], b = (his[i] - o[i]) * inv[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+};
 
 template <class F>
 void guardedCall(Component& c, const char* what, F&& f) {
@@ -277,11 +288,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;
   const Vec3 u = direction / len;
   syncPoses();
+  const RaySlabs slabs(origin, u);
   const Entry* best = nullptr;
   float bestT = maxDistance;
   Vec3 bestNormal;
   for (const Entry& e : entries_) {
-    if (!rayHitsBounds(origin, u, e.lo, e.hi, bestT)) continue;
+    if (!slabs.hits(e.lo, e.hi, bestT)) continue;
     const int layer = e.collider->gameObject().layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
     float t;

@@ -41,7 +41,7 @@ void WidgetSystem::inputFrame() {
   batch.swap(queue_);
   for (const PointerEvent& e : batch) handle(e);
   // Then the real pointer: the Input system has applied this frame's events.
-  if (const Input* in = engine_.find<Input>()) {
+  if (const Input* in = followInput_ ? engine_.find<Input>() : nullptr) {
     const float height = screenSize().y;
     for (const qv::PointerEvent& p : in->pointerEvents()) {
       if (p.button != 0) continue;

@@ -17,10 +17,11 @@ class Button;
 class ScrollBar;
 
 // Install with engine.get<WidgetSystem>(). Pointer positions are pixels with
-// the origin at the top left. The primary pointer of the Input system (origin
-// bottom left, turned over here) reaches the widgets by itself, after the
-// events of the feed below (for tests and tools). Both are handled at the
-// input step, so clicks run before that frame's update.
+// the origin at the top left. Pointer events come from the feed below, and,
+// once followInput is on (the desktop's real mouse and touch), also from the
+// Input system's primary pointer (origin bottom left, turned over here),
+// after the feed's. Both are handled at the input step, so clicks run before
+// that frame's update.
 class WidgetSystem : public EngineSystem {
  public:
   explicit WidgetSystem(Engine& engine);
@@ -39,6 +40,9 @@ class WidgetSystem : public EngineSystem {
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void pointerMove(float x, float y);
+  // Off by default: headless runs and tests reach widgets only through the feed.
+  void setFollowInput(bool on) noexcept { followInput_ = on; }
+  [[nodiscard]] bool followsInput() const noexcept { return followInput_; }
 
   // The clickable button on the first active object of that name, in scene
   // order, or null.
@@ -63,6 +67,7 @@ class WidgetSystem : public EngineSystem {
   Engine& engine_;
   Vec2 screen_{800, 480};
   bool fixedSize_ = false;
+  bool followInput_ = false;
   std::vector<PointerEvent> queue_;
   Ref<Button> pressed_;
   Ref<ScrollBar> dragging_;

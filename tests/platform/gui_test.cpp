@@ -139,9 +139,14 @@ TEST_F(GuiTest, TextureButtonClicksOnlyOnAReleaseInsideItsRectangle) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(GuiTest, ThePointerOfTheInputSystemArrivesTurnedOver) {
+TEST_F(GuiTest, ThePointerOfTheInputSystemArrivesTurnedOverWhenFollowed) {
   auto& input = h.engine().get<qv::Input>();
   auto& o = overlay("exitPrompt");
+  input.tap(110, 480 - 60);
+  h.step();
+  EXPECT_EQ(o.seen, (std::vector<std::string>{"layout", "repaint"})) << "not followed unless asked";
+  o.seen.clear();
+  gui->setFollowInput(true);
   int clicks = 0;
   std::vector<qv::Vec2> at;
   o.body = [&] {

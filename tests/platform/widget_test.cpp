@@ -233,11 +233,15 @@ TEST_F(WidgetTest, ButtonClicksOnAReleaseInsideAfterAPressInside) {
   EXPECT_TRUE(panel->calls.empty());
 }
 
-// A touch on the device reaches the widgets through the Input system, whose
-// origin is the bottom left.
-TEST_F(WidgetTest, ThePointerOfTheInputSystemClicksToo) {
+// On the desktop a click reaches the widgets through the Input system, whose
+// origin is the bottom left; headless only the feed does.
+TEST_F(WidgetTest, ThePointerOfTheInputSystemClicksWhenFollowed) {
   auto& input = h.engine().get<qv::Input>();
   button("okBtn", {100, 20, 80, 40});  // 20..60 from the top: 420..460 from the bottom
+  input.tap(120, 440);
+  h.step();
+  EXPECT_TRUE(panel->calls.empty()) << "not followed unless asked";
+  widgets->setFollowInput(true);
   input.tap(120, 440);
   h.step();
   EXPECT_EQ(panel->calls, (std::vector<std::string>{"ok panel"}));
