@@ -139,9 +139,10 @@ int ScenarioRunner::setUp() {
   e.set<Clock>(std::move(clock));
   // Every part that lays out or hit-tests in pixels sees the same screen.
   e.get<Screen>().setSize(options_.screenWidth, options_.screenHeight);
-  e.get<GuiSystem>().setScreenSize(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
-  e.get<WidgetSystem>().setScreenSize(static_cast<float>(options_.screenWidth),
-                                      static_cast<float>(options_.screenHeight));
+  // Widgets and the immediate GUI follow the screen's size and take their
+  // presses from the input, as on the device.
+  e.get<GuiSystem>().setFollowInput(true);
+  e.get<WidgetSystem>().setFollowInput(true);
   accel_ = e.get<Input>().acceleration();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);

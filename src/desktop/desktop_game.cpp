@@ -55,8 +55,9 @@ bool DesktopGame::open(std::string& error) {
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
   installPresentationSystems(e);
-  e.get<WidgetSystem>();
-  e.get<GuiSystem>();
+  // The mouse reaches widget buttons and the immediate GUI through the input.
+  e.get<WidgetSystem>().setFollowInput(true);
+  e.get<GuiSystem>().setFollowInput(true);
   auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
   renderer_ = renderer.get();
   e.get<VisibilitySystem>().setBackend(std::move(renderer));
