@@ -40,17 +40,17 @@ void addRewardOffer(qv::Engine& e) {
   qv::GameObject& holder = child(e, "AdCoVideoAdCalling", nullptr);
   auto& offer = holder.addComponent<AdCoVideoAdCalling>();
 
-  // The offer button, top right: a video for coins.
+  // The offer button, bottom right, clear of the menu's own buttons.
   qv::GameObject& button = child(e, "AdCoButton", nullptr);
-  auto& face = sprite(button, {-12, 12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
-  face.anchor = face.pivot = {1, 0};
+  auto& face = sprite(button, {-12, -12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
+  face.anchor = face.pivot = {1, 1};
   label(e, "AdCoButtonLabel", button, {0, 0, 150, 44}, "Free video", 18, 6);
   button.addComponent<qv::Button>().bind(offer, "onVideoAddCalling");
 
   qv::GameObject& coins = child(e, "homeCoinsLbl", nullptr);
   auto& coinsLabel = coins.addComponent<qv::Label>();
-  coinsLabel.rect = {-12, 60, 150, 24};
-  coinsLabel.anchor = coinsLabel.pivot = {1, 0};
+  coinsLabel.rect = {-12, -60, 150, 24};
+  coinsLabel.anchor = coinsLabel.pivot = {1, 1};
   coinsLabel.fontSize = 16;
   coinsLabel.depth = 5;
   coinsLabel.text = std::to_string(qv::service<qv::SettingsStore>().getInt("Total_money"));

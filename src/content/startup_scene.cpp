@@ -167,7 +167,7 @@ void buildStartupScene(qv::Engine& e) {
   // Children of the prompts' owner, they survive scene loads with it.
   for (qv::GameObject* p : {&wait, &sorry, &inter}) p->setActive(false);
 
-  qv::GameObject& logo = panel(e, "SplashLogo", nullptr, {0, -150, 256, 96}, {1, 1, 1, 0}, 1);
+  qv::GameObject& logo = panel(e, "SplashLogo", nullptr, {0, -200, 240, 72}, {1, 1, 1, 0}, 1);
   logo.getComponent<qv::Sprite>()->texture = "splashLogo";
   object(e, "SpalshScreen").addComponent<SpalshScreen>().logo = &logo;
 }
