@@ -13,6 +13,7 @@
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
 #include "content/content.h"
+#include "platform/audio_system.h"
 #include "platform/clock.h"
 #include "platform/desktop_host_activity.h"
 #include "platform/device_info.h"
@@ -21,9 +22,12 @@
 #include "platform/input.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
+#include "platform/physics_world.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/tween_system.h"
+#include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
 namespace qv {
@@ -133,6 +137,13 @@ int ScenarioRunner::setUp() {
   auto clock = std::make_unique<FakeClock>(clockBase_);
   clock_ = clock.get();
   e.set<Clock>(std::move(clock));
+  // The systems the desktop game installs, so that the game runs here as it
+  // does there: without the visibility pass, for one, traffic left behind is
+  // never told it went out of view and is never removed.
+  installPresentationSystems(e);
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
   // Every part that lays out or hit-tests in pixels sees the same screen.
   e.get<Screen>().setSize(options_.screenWidth, options_.screenHeight);
   e.get<GuiSystem>().setScreenSize(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
