@@ -26,7 +26,7 @@ constexpr float kLaneStep = 1.0f;  // spacing of the x values tried
 // Per second: how hard the gap to the target is closed. The plan assumes full
 // tilt, so steering eases off only in the last half unit.
 constexpr float kSteerGain = 20.0f;
-constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable contact that call for the brake
+constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable touch that call for the brake
 constexpr float kPickupWorth = 4.0f;   // world units of steering a coin or power-up is worth
 constexpr float kPickupReach = 0.3f;   // world units the vehicle's side must reach into a pick-up
 constexpr float kRoughLength = 20.0f;  // more than half the length of any vehicle
@@ -49,10 +49,6 @@ float pathX(const Vehicle& car, float targetX, float t) {
   const float step = std::min(std::fabs(gap), car.lateral * std::max(t, 0.0f));
   return car.x + std::copysign(step, gap);
 }
-
-}  // namespace
-
-namespace {
 
 // When the two overlap along the road, within the horizon; empty if never.
 std::optional<std::pair<float, float>> overlapWindow(const Vehicle& car, const Obstacle& o, float horizon) {
