@@ -20,11 +20,15 @@
 namespace qv {
 namespace {
 
-constexpr float kHorizon = 3.0f;       // seconds looked ahead
-constexpr float kMargin = 0.6f;        // world units kept clear beside the traffic
-constexpr float kLaneStep = 0.5f;      // spacing of the x values tried
-constexpr float kSteerGain = 4.0f;     // per second: how hard the gap to the target is closed
-constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable contact that call for the brake
+constexpr float kHorizon = 3.0f;   // seconds looked ahead
+constexpr float kMargin = 0.6f;    // world units kept clear beside the traffic
+constexpr float kLaneStep = 1.0f;  // spacing of the x values tried
+// Per second: how hard the gap to the target is closed. The plan assumes full
+// tilt, so steering eases off only in the last half unit.
+constexpr float kSteerGain = 20.0f;
+constexpr float kBrakeBelow = 0.8f;    // seconds to an unavoidable touch that call for the brake
+constexpr float kPickupWorth = 4.0f;   // world units of steering a coin or power-up is worth
+constexpr float kPickupReach = 0.3f;   // world units the vehicle's side must reach into a pick-up
 constexpr float kRoughLength = 20.0f;  // more than half the length of any vehicle
 constexpr double kPressRetry = 1.0;    // seconds between PlayAgain presses that did not take
 
@@ -34,15 +38,17 @@ const Collider* colliderOf(const GameObject& o) {
   return o.getComponentInChildren<Collider>();
 }
 
+// What the vehicle picks up, by the tests it makes itself.
+bool isPickup(const GameObject& o) {
+  return o.tag().find("coin") != std::string::npos || o.name().find("Magnet") != std::string::npos ||
+         o.name().find("InstantNitrous") != std::string::npos;
+}
+
 float pathX(const Vehicle& car, float targetX, float t) {
   const float gap = targetX - car.x;
   const float step = std::min(std::fabs(gap), car.lateral * std::max(t, 0.0f));
   return car.x + std::copysign(step, gap);
 }
-
-}  // namespace
-
-namespace {
 
 // When the two overlap along the road, within the horizon; empty if never.
 std::optional<std::pair<float, float>> overlapWindow(const Vehicle& car, const Obstacle& o, float horizon) {
@@ -67,12 +73,14 @@ std::optional<std::pair<float, float>> overlapWindow(const Vehicle& car, const O
   return std::pair{t0, t1};
 }
 
-std::optional<float> contactInWindow(const Vehicle& car, float targetX, const Obstacle& o, float t0, float t1) {
+// `margin`: the room kept beside it (negative: the depth reached into it).
+std::optional<float> contactInWindow(const Vehicle& car, float targetX, const Obstacle& o, float t0, float t1,
+                                     float margin) {
   // The vehicle's x runs one way only, so over [t0, t1] it sweeps one interval.
   const float xa = pathX(car, targetX, t0);
   const float xb = pathX(car, targetX, t1);
-  const float lo = o.xMin - kMargin - car.halfWidth;
-  const float hi = o.xMax + kMargin + car.halfWidth;
+  const float lo = o.xMin - margin - car.halfWidth;
+  const float hi = o.xMax + margin + car.halfWidth;
   if (std::max(xa, xb) < lo || std::min(xa, xb) > hi) return std::nullopt;
   if (xa >= lo && xa <= hi) return t0;
   // It steers into the obstacle's band after t0.
@@ -85,36 +93,53 @@ std::optional<float> contactInWindow(const Vehicle& car, float targetX, const Ob
 std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon) {
   const auto w = overlapWindow(car, o, horizon);
   if (!w) return std::nullopt;
-  return contactInWindow(car, targetX, o, w->first, w->second);
+  return contactInWindow(car, targetX, o, w->first, w->second, kMargin);
 }
 
-Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
+Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+              const std::vector<Obstacle>& pickups) {
   // Only traffic that comes level with the vehicle within the horizon matters,
   // whatever lane it takes; that is rarely more than a few.
   struct Near {
     const Obstacle* o;
     float t0, t1;
   };
-  std::vector<Near> near;
+  // Nor does anything the vehicle cannot reach sideways before it has passed.
+  auto inReach = [&](const Obstacle& o, float t1, float margin) {
+    const float reach = car.lateral * t1 + car.halfWidth + margin;
+    return o.xMin - car.x <= reach && car.x - o.xMax <= reach;
+  };
+  std::vector<Near> near, gains;
   for (const Obstacle& o : traffic)
-    if (auto w = overlapWindow(car, o, horizon)) near.push_back({&o, w->first, w->second});
+    if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, kMargin))
+      near.push_back({&o, w->first, w->second});
+  for (const Obstacle& o : pickups)
+    if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, -kPickupReach))
+      gains.push_back({&o, w->first, w->second});
 
   const float here = std::clamp(car.x, car.lo, car.hi);
   const float middle = 0.5f * (car.lo + car.hi);
-  Plan best{here, std::nullopt};
-  if (near.empty()) return best;
-  float bestCost = std::numeric_limits<float>::infinity();
+  Plan best{here, std::nullopt, std::nullopt};
+  if (near.empty() && gains.empty()) return best;
+  double bestCost = std::numeric_limits<double>::infinity();
   auto consider = [&](float x) {
-    std::optional<float> first;
-    for (const Near& n : near)
-      if (auto t = contactInWindow(car, x, *n.o, n.t0, n.t1)) first = first ? std::min(*first, *t) : *t;
-    // A clear lane always beats one with a contact; among clear ones the
-    // nearest (then the most central), among the others the latest contact.
-    const float moveCost = std::fabs(x - car.x) + 0.25f * std::fabs(x - middle);
-    const float cost = first ? 1e6f - *first * 1e3f + moveCost : moveCost;
+    std::optional<float> close, hit;
+    for (const Near& n : near) {
+      const auto t = contactInWindow(car, x, *n.o, n.t0, n.t1, kMargin);
+      if (!t) continue;  // no touch without coming closer first
+      close = close ? std::min(*close, *t) : *t;
+      if (auto h = contactInWindow(car, x, *n.o, n.t0, n.t1, 0)) hit = hit ? std::min(*hit, *h) : *h;
+    }
+    // Touching nothing always beats a touch, keeping the margin beats coming
+    // closer; then the latest of either, then pick-ups, distance and the middle.
+    double cost = std::fabs(x - car.x) + 0.25 * std::fabs(x - middle);
+    for (const Near& g : gains)
+      if (contactInWindow(car, x, *g.o, g.t0, g.t1, -kPickupReach)) cost -= kPickupWorth;
+    if (close) cost += 1e5 - *close * 1e3;
+    if (hit) cost += 1e8 - *hit * 1e6;
     if (cost < bestCost) {
       bestCost = cost;
-      best = {x, first};
+      best = {x, close, hit};
     }
   };
   consider(here);
@@ -189,9 +214,20 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   // The rough test looks as far as the nitrous plan does.
   Vehicle fast = v;
   if (playerCarControl::isDoubleSpeed == 1.0f) fast.vz *= 1.5f;
-  std::vector<Obstacle> traffic;
+  std::vector<Obstacle> traffic, pickups;
   engine.forEachObject([&](const GameObject& o) {
-    if (&o == &self || !o.activeInHierarchy() || o.tag().find("trafficCar") == std::string::npos) return;
+    if (&o == &self || !o.activeInHierarchy()) return;
+    if (isPickup(o)) {
+      // Coins and power-ups stand still; only those about to pass matter.
+      const Vec3 at = o.transform().position();
+      if (at.z < v.zMin || at.z > v.zMax + v.vz * kHorizon) return;
+      if (const Collider* c = colliderOf(o); c && c->enabled()) {
+        const Bounds b = c->bounds();
+        pickups.push_back({b.min().x, b.max().x, b.min().z, b.max().z, 0});
+      }
+      return;
+    }
+    if (o.tag().find("trafficCar") == std::string::npos) return;
     // Most traffic is far behind or far ahead: a rough box around its position
     // rules it out before its collider is asked for its exact one.
     float vz = 0;
@@ -205,7 +241,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
     traffic.push_back({b.min().x, b.max().x, b.min().z, b.max().z, vz});
   });
 
-  const Plan plan = planLane(v, traffic, kHorizon);
+  const Plan plan = planLane(v, traffic, kHorizon, pickups);
   float a = 0;
   if (v.lateral > 0 && std::fabs(plan.targetX - v.x) > 0.05f)
     a = std::clamp((plan.targetX - v.x) * kSteerGain / v.lateral, -1.0f, 1.0f);
@@ -213,7 +249,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
     tilt_ = a;
     input.tilt(a, std::nullopt, std::nullopt);
   }
-  setKey(input, "Down", brakeHeld_, plan.contactIn && *plan.contactIn < kBrakeBelow);
+  setKey(input, "Down", brakeHeld_, plan.hitIn && *plan.hitIn < kBrakeBelow);
 
   // Nitrous only when the faster run stays clear for a while longer.
   bool wantNitrous = false;

@@ -15,7 +15,7 @@ namespace qv {
 
 class GameObject;
 
-// Traffic as the planner sees it: the box across (x) and along (z) the road,
+// Traffic (or a coin or power-up) as the planner sees it: the box across (x) and along (z) the road,
 // and its speed along z.
 struct Obstacle {
   float xMin = 0, xMax = 0, zMin = 0, zMax = 0;
@@ -33,15 +33,19 @@ struct Vehicle {
 
 struct Plan {
   float targetX = 0;
-  // Seconds until the first contact on the way to targetX; empty when none
-  // within the horizon.
+  // Seconds until the vehicle, on its way to targetX, first comes closer to
+  // traffic than the margin kept beside it / first touches it; empty when it
+  // does not within the horizon.
   std::optional<float> contactIn;
+  std::optional<float> hitIn;
 };
 
-// Looks `horizon` seconds ahead and picks the x to head for: no contact if
-// any lane allows it (nearest such, then nearest the middle of the road),
-// else the one whose contact comes latest.
-[[nodiscard]] Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon);
+// Looks `horizon` seconds ahead and picks the x to head for: one that keeps
+// the margin to all traffic if there is one (among those the one that picks up
+// the most of `pickups`, then the nearest, then the most central); else one
+// that at least touches nothing, latest closing in first; else the latest touch.
+[[nodiscard]] Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+                            const std::vector<Obstacle>& pickups = {});
 // Seconds until the vehicle, heading for targetX at full tilt, first touches
 // the obstacle within the horizon; empty when it does not.
 [[nodiscard]] std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon);

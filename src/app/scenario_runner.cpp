@@ -17,6 +17,7 @@
 #include "platform/ad_services.h"
 #include "platform/ad_settings.h"
 #include "platform/analytics.h"
+#include "platform/audio_system.h"
 #include "platform/clock.h"
 #include "platform/desktop_host_activity.h"
 #include "platform/engine.h"
@@ -24,9 +25,11 @@
 #include "platform/input.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
+#include "platform/physics_world.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/tween_system.h"
 #include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
@@ -137,6 +140,13 @@ int ScenarioRunner::setUp() {
   auto clock = std::make_unique<FakeClock>(clockBase_);
   clock_ = clock.get();
   e.set<Clock>(std::move(clock));
+  // The systems the desktop game installs, so that the game runs here as it
+  // does there: without the visibility pass, for one, traffic left behind is
+  // never told it went out of view and is never removed.
+  installPresentationSystems(e);
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
   // Every part that lays out or hit-tests in pixels sees the same screen.
   e.get<Screen>().setSize(options_.screenWidth, options_.screenHeight);
   // Widgets and the immediate GUI follow the screen's size and take their
@@ -151,8 +161,6 @@ int ScenarioRunner::setUp() {
     err_ << "quorvane: --ad-server: " << why << "\n";
     return kExitCannotStart;
   }
-  // Out-of-view removal and the rest of what the desktop draws with.
-  installPresentationSystems(e);
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
   if (hooks_.configure) hooks_.configure(e);

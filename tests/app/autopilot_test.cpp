@@ -11,7 +11,11 @@
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/renderer.h"
 #include "platform/rigidbody.h"
+#include "run/car_camera.h"
+#include "run/coin_control.h"
+#include "run/destroyer.h"
 #include "run/game_play_controller.h"
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"
@@ -39,6 +43,7 @@ Vehicle car(float x = 0) {
 }
 
 Obstacle box(float x, float z, float vz = 0) { return {x - 1.5f, x + 1.5f, z - 2.5f, z + 2.5f, vz}; }
+Obstacle coin(float x, float z) { return {x - 0.5f, x + 0.5f, z - 0.5f, z + 0.5f, 0}; }
 
 TEST(AutopilotPlan, ChoosesTheNearestClearLaneOrTheLatestContact) {
   struct Case {
@@ -47,6 +52,7 @@ TEST(AutopilotPlan, ChoosesTheNearestClearLaneOrTheLatestContact) {
     std::vector<Obstacle> traffic;
     float targetLo, targetHi;
     bool contact;
+    std::vector<Obstacle> pickups = {};
   };
   std::vector<Obstacle> wall;
   for (float x = -12; x <= 8; x += 4) wall.push_back(box(x, 250));
@@ -54,17 +60,26 @@ TEST(AutopilotPlan, ChoosesTheNearestClearLaneOrTheLatestContact) {
   fullWall.push_back(box(12, 250));
   const Case cases[] = {
       {"an empty road: stay", 3, {}, 3, 3, false},
-      {"a car in the lane: move just past its nearer side", 0.5f, {box(0, 150)}, 3.1f, 3.6f, false},
+      {"a car in the lane: move just past its nearer side", 0.5f, {box(0, 150)}, 3.1f, 4.1f, false},
       {"a car in the lane beyond the horizon: stay", 0, {box(0, 400)}, 0, 0, false},
       {"a car pulling away: stay", 0, {box(0, 20, 120)}, 0, 0, false},
-      {"oncoming traffic closes twice as fast", -0.5f, {box(0, 500, -100)}, -3.6f, -3.1f, false},
+      {"oncoming traffic closes twice as fast", -0.5f, {box(0, 500, -100)}, -4.1f, -3.1f, false},
       {"a car alongside, not ahead: stay", 3.5f, {box(0, 0, 100)}, 3.5f, 3.5f, false},
       {"the one gap in a wall", 0, wall, 11.1f, 12, false},
       {"a wall across the road: the latest contact", 0, fullWall, -12, 12, true},
+      {"coins within reach: fetch them", 0, {}, 4.4f, 6.6f, false, {coin(5.5f, 100), coin(5.5f, 120)}},
+      {"coins out of reach in the look-ahead: stay", 0, {}, 0, 0, false, {coin(5.5f, 20)}},
+      {"coins beside a car in the lane: still clear of it",
+       0.5f,
+       {box(0, 150)},
+       3.1f,
+       12,
+       false,
+       {coin(0, 140), coin(0, 160)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const qv::Plan p = qv::planLane(car(c.x), c.traffic, 3.0f);
+    const qv::Plan p = qv::planLane(car(c.x), c.traffic, 3.0f, c.pickups);
     EXPECT_GE(p.targetX, c.targetLo);
     EXPECT_LE(p.targetX, c.targetHi);
     EXPECT_EQ(p.contactIn.has_value(), c.contact);
@@ -105,6 +120,9 @@ void buildRoad(qv::Engine& e, const RoadFixture& f) {
   mainCam.setTag("MainCamera");
   mainCam.transform().setPosition({0, 10, -30});
   mainCam.addComponent<qv::Camera>();
+  // It follows the vehicle, so that traffic and coins left behind go out of
+  // view and remove themselves, as on the real road.
+  mainCam.addComponent<carCamera>().thisTransform = &mainCam.transform();
 
   auto& uiCamObj = e.createObject("UICamera");
   uiCamObj.transform().setPosition({0, 1000, 0});
@@ -144,11 +162,27 @@ void buildRoad(qv::Engine& e, const RoadFixture& f) {
       auto& t = e.createTemplate("trafficCar" + std::to_string(k));
       t.setTag("trafficCar");
       t.addComponent<qv::BoxCollider>().setSize({3, 2, 5});
+      t.addComponent<qv::Renderer>(qv::Mesh::box({3, 2, 5}));
       auto& tc = t.addComponent<trafficCar>();
       tc.speed = 20.0f + 4.0f * static_cast<float>(k);
       if (k % 3 == 0) t.transform().setRotation(qv::Quat::euler(0, 180, 0));
       run.trafficCars[static_cast<std::size_t>(3 * k)] = &t;
     }
+    // A line of five coins, as the coin schedule places them.
+    auto& line = e.createTemplate("coinLine");
+    for (int i = 0; i < 5; ++i) {
+      auto& c = e.createTemplate("coin");
+      c.setTag("coin");
+      c.transform().setParent(&line.transform());
+      c.transform().setLocalPosition({0, 0, 10.0f * static_cast<float>(i)});
+      auto& trigger = c.addComponent<qv::BoxCollider>();
+      trigger.setIsTrigger(true);
+      trigger.setSize({1.5f, 8, 0.3f});  // coins float at y = 3, the vehicle rides at 0
+      c.addComponent<coinControl>();
+      c.addComponent<qv::Renderer>(qv::Mesh::box({1.5f, 1.5f, 0.3f}));
+      c.addComponent<Destroyer>();
+    }
+    run.coinsParent = {&line};
   }
 
   for (float x : f.wallX) {
@@ -245,6 +279,7 @@ TEST_F(AutopilotRun, KeepsClearOfTheRunControllersTrafficForMinutes) {
   EXPECT_EQ(d.at(0)["state"]["isGameEnded"], false);
   EXPECT_EQ(RoadFixture::loads, 1);  // no crash, so no new run
   EXPECT_GT(d.at(0)["state"]["distanceTravelled"].get<int>(), 1000);
+  EXPECT_GT(d.at(0)["state"]["collectedCoinsCounts"].get<int>(), 20);  // it went for the coins
 }
 
 }  // namespace

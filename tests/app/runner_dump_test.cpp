@@ -10,7 +10,9 @@
 #include "core/host_activity.h"
 #include "menus/car_selection.h"
 #include "platform/box_collider.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/renderer.h"
 #include "platform/settings.h"
 #include "platform/sqlite_settings.h"
 #include "platform/text_mesh.h"
@@ -40,6 +42,13 @@ struct RunEnd : qv::Behaviour<RunEnd> {
     HostActivity::submitScoreOnGBoard(345, "Best Score");
     if (auto* t = gameObject().getComponent<qv::TextMesh>()) t->text = "GAME OVER :(";
   }
+};
+
+// Drives out of a camera's view and says when it is told.
+struct Leaver : qv::Behaviour<Leaver> {
+  static inline bool told = false;
+  void update() override { transform().translate({0, 0, -20}, qv::Space::World); }
+  void onBecameInvisible() override { told = true; }
 };
 
 class RunnerDump : public ::testing::Test {
@@ -109,6 +118,23 @@ TEST_F(RunnerDump, ADamagedSettingsFileIsSetAsideAndTheRunGoesOn) {
   EXPECT_EQ(kept, std::string(4096, '\x5a'));
   ASSERT_EQ(run("0.2 dump\n"), qv::kExitOk) << err.str();
   EXPECT_EQ(dumps().at(0)["settings"]["starts"], 2);
+}
+
+TEST_F(RunnerDump, VisibilityRunsAsInTheDesktopGame) {
+  // Traffic and scenery remove themselves when they leave the view; a runner
+  // without the visibility pass would keep them for ever.
+  Leaver::told = false;
+  hooks.content = [](qv::Engine& e) {
+    e.scenes().add("Road", [](qv::Engine& en) {
+      en.createObject("cam").addComponent<qv::Camera>();
+      auto& car = en.createObject("car");
+      car.transform().setPosition({0, 0, 20});
+      car.addComponent<qv::Renderer>(qv::Mesh::box());
+      car.addComponent<Leaver>();
+    });
+  };
+  ASSERT_EQ(run("0.5 dump\n"), qv::kExitOk) << err.str();
+  EXPECT_TRUE(Leaver::told);
 }
 
 TEST_F(RunnerDump, ShowsStateTextsPressableObjectsAndHostCalls) {
