@@ -211,12 +211,20 @@ Probe failedWith(sqlite3* db, Fault fault, std::string detail) {
   return Probe{nullptr, fault, std::move(detail)};
 }
 
-// For our own fixed queries that only read the file, a plain error can only come from its
-// contents (a schema format, collation or layout this SQLite cannot read): that file will
-// not get better by waiting, and keeping it would run every later session in memory.
+// For our own fixed queries that only read the file, some errors can only come from its
+// contents, and the file will not get better by waiting: keeping it would run every later
+// session in memory. A plain error is a schema format, collation or layout this SQLite
+// cannot read; "out of memory" and "too big" come from records claiming impossible lengths
+// (the schema of a settings file is a few hundred bytes).
 Probe failedReading(sqlite3* db, int rc) {
-  if ((rc & 0xff) != SQLITE_ERROR) return failed(db, rc);
-  return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
+  switch (rc & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+      return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
+    default:
+      return failed(db, rc);
+  }
 }
 
 // Opens the file read-write and proves it is a healthy settings database of ours,
