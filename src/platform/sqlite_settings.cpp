@@ -254,6 +254,17 @@ Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
   if (!fresh) {
     if (std::string error = schemaError(db); !error.empty())
       return failedWith(db, Fault::Damaged, "unexpected table layout: " + error);
+    // A header may allow reading and forbid writing (a write version above 2). Only a real
+    // write finds that out reliably: the layout's version written back as it is, and rolled
+    // back, so not a byte of the file changes.
+    std::string version;
+    if ((rc = queryText(db, "PRAGMA user_version", &version)) != SQLITE_OK) return failedReading(db, rc);
+    const std::string probe = "PRAGMA user_version = " + version;
+    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) == SQLITE_OK)
+      rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    const std::string refusal = rc != SQLITE_OK ? sqlite3_errmsg(db) : "";
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(db, rc, refusal);
   }
 
   if ((rc = queryText(db, "PRAGMA journal_mode = WAL", &text)) != SQLITE_OK) return failed(db, rc);

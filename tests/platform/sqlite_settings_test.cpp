@@ -344,6 +344,15 @@ void schemaRecordOfImpossibleLength(const fs::path&, const fs::path& file) {
   writeBytes(file, bytes);
 }
 
+// A write version above 2 in the header: SQLite reads the file but refuses every write to
+// it, so each coin banked would be lost while the file looked healthy.
+void headerForbidsWriting(const fs::path&, const fs::path& file) {
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  writeBytes(file, bytes);
+}
+
 void readOnlyFile(const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
 void readOnlyFolder(const fs::path& dir, const fs::path&) {
@@ -417,6 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NarrowedConstraint", narrowedConstraint, Outcome::FreshFile},
                       DamageCase{"SchemaRecordOfImpossibleLength", schemaRecordOfImpossibleLength, Outcome::FreshFile},
                       DamageCase{"TriggerRefusingWrites", triggerRefusingWrites, Outcome::FreshFile},
+                      DamageCase{"HeaderForbidsWriting", headerForbidsWriting, Outcome::FreshFileCarried},
                       DamageCase{"ReadOnlyFile", readOnlyFile, Outcome::FreshFileCarried, true},
                       DamageCase{"ReadOnlyFolder", readOnlyFolder, Outcome::MemoryCarried, true},
                       DamageCase{"ReadOnlyFolderWithoutFile", readOnlyEmptyFolder, Outcome::Memory, true}),
