@@ -68,6 +68,12 @@ def main():
     raw("truncated", data[: len(data) // 2])
     raw("header_only", data[:100])
     raw("zero_pages", data[:16] + bytes(len(data) - 16))
+    with open(os.path.join(OUT, "healthy_rollback"), "rb") as f:
+        small = bytearray(f.read())
+    cell = small[108] << 8 | small[109]  # the schema's only record, on page 1
+    small[cell:cell + 9] = b"\xff" * 9
+    raw("schema_record_of_impossible_length", bytes(small))
+    raw("header_forbids_writing", data[:18] + bytes([3]) + data[19:])
     raw("unknown_schema_format", data[:44] + bytes([0, 0, 0, 9]) + data[48:])
     raw("text", b"TotalCoins=1840\nCurDate3=-8585228512345678901\n")
     raw("empty", b"")

@@ -20,17 +20,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& workDir() {
-  static const fs::path dir = [] {
+// One folder for the whole run, removed when the fuzzer exits normally.
+class WorkDir {
+ public:
+  WorkDir() {
     // In memory where the system has it: the store syncs every write, and on a disk that
     // holds the target to a few dozen runs a second.
     std::error_code ec;
     const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "qv-fuzz-settings-XXXXXX").string();
     QV_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern);
-  }();
-  return dir;
+    path_ = pattern;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& workDir() {
+  static const WorkDir dir;
+  return dir.path();
 }
 
 std::string readBytes(const fs::path& p) {

@@ -211,12 +211,20 @@ Probe failedWith(sqlite3* db, Fault fault, std::string detail) {
   return Probe{nullptr, fault, std::move(detail)};
 }
 
-// For our own fixed queries that only read the file, a plain error can only come from its
-// contents (a schema format, collation or layout this SQLite cannot read): that file will
-// not get better by waiting, and keeping it would run every later session in memory.
+// For our own fixed queries that only read the file, some errors can only come from its
+// contents, and the file will not get better by waiting: keeping it would run every later
+// session in memory. A plain error is a schema format, collation or layout this SQLite
+// cannot read; "out of memory" and "too big" come from records claiming impossible lengths
+// (the schema of a settings file is a few hundred bytes).
 Probe failedReading(sqlite3* db, int rc) {
-  if ((rc & 0xff) != SQLITE_ERROR) return failed(db, rc);
-  return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
+  switch (rc & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+      return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
+    default:
+      return failed(db, rc);
+  }
 }
 
 // Opens the file read-write and proves it is a healthy settings database of ours,
@@ -246,6 +254,17 @@ Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
   if (!fresh) {
     if (std::string error = schemaError(db); !error.empty())
       return failedWith(db, Fault::Damaged, "unexpected table layout: " + error);
+    // A header may allow reading and forbid writing (a write version above 2). Only a real
+    // write finds that out reliably: the layout's version written back as it is, and rolled
+    // back, so not a byte of the file changes.
+    std::string version;
+    if ((rc = queryText(db, "PRAGMA user_version", &version)) != SQLITE_OK) return failedReading(db, rc);
+    const std::string probe = "PRAGMA user_version = " + version;
+    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) == SQLITE_OK)
+      rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    const std::string refusal = rc != SQLITE_OK ? sqlite3_errmsg(db) : "";
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(db, rc, refusal);
   }
 
   if ((rc = queryText(db, "PRAGMA journal_mode = WAL", &text)) != SQLITE_OK) return failed(db, rc);

@@ -331,6 +331,28 @@ void triggerRefusingWrites(const fs::path&, const fs::path& file) {
   execRaw(file, "CREATE TRIGGER no_more BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 }
 
+// The schema's only record claims a length of 2^64 - 1 bytes: on small pages SQLite
+// answers "out of memory" to every read of such a file, however much memory there is.
+void schemaRecordOfImpossibleLength(const fs::path&, const fs::path& file) {
+  execRaw(file, "PRAGMA journal_mode = DELETE; PRAGMA page_size = 512; VACUUM;");
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 512u);
+  ASSERT_EQ(bytes[100], '\x0d') << "page 1 is expected to be a single leaf";
+  const size_t cell =
+      static_cast<size_t>(static_cast<unsigned char>(bytes[108])) << 8 | static_cast<unsigned char>(bytes[109]);
+  bytes.replace(cell, 9, std::string(9, '\xff'));
+  writeBytes(file, bytes);
+}
+
+// A write version above 2 in the header: SQLite reads the file but refuses every write to
+// it, so each coin banked would be lost while the file looked healthy.
+void headerForbidsWriting(const fs::path&, const fs::path& file) {
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  writeBytes(file, bytes);
+}
+
 void readOnlyFile(const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
 void readOnlyFolder(const fs::path& dir, const fs::path&) {
@@ -402,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"IndexOutOfStepWithItsTable", indexOutOfStepWithItsTable, Outcome::FreshFile},
                       DamageCase{"UnknownSchemaFormat", unknownSchemaFormat, Outcome::FreshFile},
                       DamageCase{"NarrowedConstraint", narrowedConstraint, Outcome::FreshFile},
+                      DamageCase{"SchemaRecordOfImpossibleLength", schemaRecordOfImpossibleLength, Outcome::FreshFile},
                       DamageCase{"TriggerRefusingWrites", triggerRefusingWrites, Outcome::FreshFile},
+                      DamageCase{"HeaderForbidsWriting", headerForbidsWriting, Outcome::FreshFileCarried},
                       DamageCase{"ReadOnlyFile", readOnlyFile, Outcome::FreshFileCarried, true},
                       DamageCase{"ReadOnlyFolder", readOnlyFolder, Outcome::MemoryCarried, true},
                       DamageCase{"ReadOnlyFolderWithoutFile", readOnlyEmptyFolder, Outcome::Memory, true}),

@@ -56,6 +56,7 @@ struct CrashCase {
   int clearAllPercent;  // of the game's own writes
 };
 void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
 enum class Phase : std::uint8_t { Intent, Done };
 
 // One pipe write each; shorter than PIPE_BUF, so a record arrives whole or not at all.
@@ -299,7 +300,6 @@ class SettingsCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(SettingsCrash, EveryAcknowledgedWriteSurvivesEveryKill) {
   const CrashCase& c = GetParam();
-  const int kKills = c.kills;
   qvtest::TempDir dir;
   const fs::path file = dir.path() / qv::SqliteSettings::kFileName;
   std::mt19937_64 rng(20261223);
@@ -307,7 +307,7 @@ TEST_P(SettingsCrash, EveryAcknowledgedWriteSurvivesEveryKill) {
   int acknowledged = 0, inFlight = 0, inFlightLanded = 0, killedBeforeFirstWrite = 0;
   const auto started = std::chrono::steady_clock::now();
 
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < c.kills; ++kill) {
     if (c.grownTo > 0) {
       ASSERT_NO_FATAL_FAILURE(grow(dir.path(), c.grownTo, expected));
     }
@@ -344,13 +344,13 @@ TEST_P(SettingsCrash, EveryAcknowledgedWriteSurvivesEveryKill) {
   }
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << c.name << ": kills survived: " << kKills << ", acknowledged writes: " << acknowledged
+  std::cout << c.name << ": kills survived: " << c.kills << ", acknowledged writes: " << acknowledged
             << ", killed mid-write: " << inFlight << " (" << inFlightLanded << " of them landed)"
             << ", killed before the first write: " << killedBeforeFirstWrite << ", " << seconds << " s\n";
   RecordProperty("acknowledged_writes", acknowledged);
   RecordProperty("killed_mid_write", inFlight);
   // A run where the kills never caught a write in the act proves little.
-  EXPECT_GT(inFlight, kKills / 10);
+  EXPECT_GT(inFlight, c.kills / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsCrash,
