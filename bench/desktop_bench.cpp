@@ -1,13 +1,16 @@
 // Frames of the desktop front end on a busy highway: 800 x 480, hidden window,
 // whatever OpenGL the display offers (Mesa's llvmpipe under Xvfb here). Run
-// it under a display, e.g. xvfb-run -a build/bench/qv_bench --benchmark_filter=Desktop
+// it under a display, e.g.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/qv_bench --benchmark_filter=Desktop
 #ifdef QV_HAVE_DESKTOP
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "content/content.h"
 #include "desktop/desktop_game.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/sdl_window.h"
@@ -142,7 +145,9 @@ void busyHighway(qv::Engine& e) {
   e.createObject("Driver").addComponent<BusyRoad>();
 }
 
-void BM_DesktopBusyHighwayFrame(benchmark::State& state) {
+// Frames of one scene in a hidden 800 x 480 window, after a second of warm-up;
+// the game's own time runs on at 1/60 s a frame.
+void measureFrames(benchmark::State& state, std::function<void(qv::Engine&)> content, const char* scene) {
   std::string why;
   if (!qv::SdlWindow::displayAvailable(&why)) {
     state.SkipWithError(("no display: " + why + " (run under xvfb-run -a)").c_str());
@@ -154,31 +159,54 @@ void BM_DesktopBusyHighwayFrame(benchmark::State& state) {
   c.window.vsync = false;
   c.audio = false;
   c.fixedDelta = 1.0 / 60.0;
+  c.scene = scene;
   qv::DesktopHooks hooks;
-  hooks.content = [](qv::Engine& e) { e.scenes().add("busy", busyHighway); };
+  hooks.content = std::move(content);
   qv::DesktopGame game(std::move(c), std::move(hooks));
   if (!game.open(why)) {
     state.SkipWithError(why.c_str());
     return;
   }
-  for (int i = 0; i < 30; ++i) game.frame(1.0 / 60.0);
-  double logic = 0, render = 0, scene = 0;
+  for (int i = 0; i < 60; ++i) game.frame(1.0 / 60.0);
+  double logic = 0, render = 0, scene_ = 0;
   for (auto _ : state) {
     game.frame(1.0 / 60.0);
     logic += game.lastLogicSeconds();
     render += game.lastRenderSeconds();
-    scene += game.renderer().secondsLastFrame();
+    scene_ += game.renderer().secondsLastFrame();
   }
-  state.counters["scene_pass_ms"] = scene / static_cast<double>(state.iterations()) * 1000;
   const double n = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["logic_ms"] = logic / n * 1000;
   state.counters["render_ms"] = render / n * 1000;
+  state.counters["scene_pass_ms"] = scene_ / n * 1000;
   state.counters["draws"] = static_cast<double>(game.renderer().drawCallsLastFrame());
   state.counters["triangles"] = static_cast<double>(game.renderer().trianglesLastFrame());
   state.counters["rss_MB"] = residentMegabytes();
+  qv::resetProcessState();
 }
-BENCHMARK(BM_DesktopBusyHighwayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_DesktopBusyHighwayFrame(benchmark::State& state) {
+  measureFrames(
+      state, [](qv::Engine& e) { e.scenes().add("busy", busyHighway); }, "busy");
+}
+// 300 frames: five seconds of the run, before a driver who does not steer
+// meets the traffic.
+BENCHMARK(BM_DesktopBusyHighwayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// The game's own scenes, as the content builds them.
+void BM_DesktopGameSceneFrame(benchmark::State& state, const char* scene) {
+  measureFrames(
+      state, [](qv::Engine& e) { registerContent(e); }, scene);
+}
+BENCHMARK_CAPTURE(BM_DesktopGameSceneFrame, highway, "highWayGameplay")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_DesktopGameSceneFrame, city, "cityGameplay")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 }  // namespace
 

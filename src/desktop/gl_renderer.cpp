@@ -151,6 +151,7 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   }
   const Mat4 vp = camera.viewProjectionMatrix();
   const Vec3 eye = camera.gameObject().transform().position();
+  const Vec3 forward = camera.gameObject().transform().forward();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -177,7 +178,11 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
     // every camera; what one camera of several does not see, GL clips.
     if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
     if (r->material().blend == BlendMode::Transparent) {
-      transparent_.push_back({distance(r->bounds().center, eye), r});
+      // An orthographic view sorts by depth along its axis: a panel behind its
+      // buttons is farther even where a button sits off to the side, nearer by
+      // straight-line distance from the camera.
+      const Vec3 c = r->bounds().center;
+      transparent_.push_back({camera.orthographic ? dot(c - eye, forward) : distance(c, eye), r});
       continue;
     }
     appendRenderer(*r, library, batches_);

@@ -62,6 +62,22 @@ class DesktopTest : public ::testing::Test {
     if (tweak) tweak(c);
     qv::DesktopHooks hooks;
     hooks.content = [build = std::move(build)](qv::Engine& e) { e.scenes().add("test", build); };
+    return start(std::move(c), std::move(hooks));
+  }
+  // The same window on one of the content's own scenes.
+  bool openContent(std::function<void(qv::Engine&)> content, std::string scene) {
+    qv::DesktopConfig c;
+    c.window.hidden = true;
+    c.window.vsync = false;
+    c.audio = false;
+    c.dataDir = dir.path();
+    c.fixedDelta = 1.0 / 60.0;
+    c.scene = std::move(scene);
+    qv::DesktopHooks hooks;
+    hooks.content = std::move(content);
+    return start(std::move(c), std::move(hooks));
+  }
+  bool start(qv::DesktopConfig c, qv::DesktopHooks hooks) {
     game = std::make_unique<qv::DesktopGame>(std::move(c), std::move(hooks));
     std::string why;
     const bool ok = game->open(why);

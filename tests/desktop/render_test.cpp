@@ -406,3 +406,32 @@ TEST_F(RenderTest, ScreenshotRunThatEndsFirstFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu on the UI camera: a translucent panel behind a translucent button
+// that sits off to its side (nearer along the view, farther from the camera).
+TEST_F(RenderTest, TranslucentPanelStaysBehindItsButtonsInAnOrthographicView) {
+  if (!open([](qv::Engine& e) {
+        auto& camObj = e.createObject("UICamera");
+        auto& cam = camObj.addComponent<qv::Camera>();
+        cam.orthographic = true;
+        cam.clearFlags = qv::CameraClear::SolidColor;
+        cam.backgroundColor = qv::Color::black();
+        auto add = [&](const char* name, qv::Vec3 at, qv::Vec2 size, qv::Color c) {
+          auto& o = e.createObject(name);
+          o.transform().setLocalPosition(at);
+          auto& r = o.addComponent<qv::Renderer>(qv::Mesh::quad(size), qv::Material(name, c));
+          r.material().blend = qv::BlendMode::Transparent;
+        };
+        add("Panel", {0, 0, 9.3f}, {11, 8}, {0, 0, 1, 0.9f});
+        add("Button", {-2.6f, -2.5f, 9}, {4, 1.4f}, {1, 0.7f, 0.1f, 1});
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  const qv::Vec3 b = engine().find("UICamera")->getComponent<qv::Camera>()->worldToScreenPoint({-2.6f, -2.5f, 9});
+  EXPECT_TRUE(near(at(p, b), {255, 179, 26}, 3)) << show(at(p, b));
+}
+
+}  // namespace
