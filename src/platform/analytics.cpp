@@ -15,8 +15,9 @@ constexpr const char* kListName = "analytics";
 
 InspectValue toInspect(const AnalyticsEvent& e) {
   InspectValue::Record params;
-  for (const auto& [key, value] : e.params)
-    std::visit([&](const auto& v) { params.push_back({key, InspectValue(v)}); }, value);
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+  for (const auto& param : e.params)
+    std::visit([&](const auto& v) { params.push_back({param.first, InspectValue(v)}); }, param.second);
   return record({{"name", e.name}, {"params", InspectValue(std::move(params))}});
 }
 
@@ -56,7 +57,7 @@ void JsonlAnalytics::customEvent(std::string name, AnalyticsParams params) {
 void JsonlAnalytics::append(const AnalyticsEvent& e) {
   if (failed_) return;
   nlohmann::json params = nlohmann::json::object();
-  for (const auto& [key, value] : e.params) std::visit([&](const auto& v) { params[key] = v; }, value);
+  for (const auto& param : e.params) std::visit([&](const auto& v) { params[param.first] = v; }, param.second);
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   nlohmann::json line = {{"time_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
                          {"name", e.name},
