@@ -20,7 +20,9 @@
 #include "platform/input.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
+#include "platform/physics_world.h"
 #include "platform/screen.h"
+#include "platform/tween_system.h"
 #include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
@@ -55,6 +57,11 @@ bool DesktopGame::open(std::string& error) {
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
   installPresentationSystems(e);
+  // Systems join the frame only from outside it: the ones the scenes reach
+  // for are in place before the first tick.
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
   e.get<WidgetSystem>();
   e.get<GuiSystem>();
   auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
