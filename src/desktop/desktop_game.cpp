@@ -57,11 +57,6 @@ bool DesktopGame::open(std::string& error) {
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
   installPresentationSystems(e);
-  // Systems join the frame only from outside it: the ones the scenes reach
-  // for are in place before the first tick.
-  e.get<PhysicsWorld>();
-  e.get<TweenSystem>();
-  e.get<AudioSystem>();
   e.get<WidgetSystem>();
   e.get<GuiSystem>();
   auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
@@ -78,6 +73,11 @@ bool DesktopGame::open(std::string& error) {
       logWarning(std::string("sound is off: ") + ex.what());
     }
   }
+  // Systems join the frame only from outside it: the ones the scenes reach
+  // for are in place before the first tick.
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
   screen.screenshotWriter = [this](const std::string& path) { return writePng(path, readPicture()); };
   screen.onResolutionRequest = [this](const ResolutionRequest& r) {
