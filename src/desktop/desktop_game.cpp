@@ -232,6 +232,11 @@ bool DesktopGame::frame(double dt) {
     shotRequested_ = true;
   }
   input_->frame(static_cast<float>(dt));
+  // Not every window system reports a size change (full screen without a
+  // window manager): the drawable is looked at every frame.
+  int w = 0, h = 0;
+  window_->drawableSize(w, h);
+  if (w != frame_.windowWidth || h != frame_.windowHeight) layout();
   // The bars outside the picture.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);

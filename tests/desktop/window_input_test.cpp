@@ -199,3 +199,22 @@ TEST(QuorvaneWindow, WithoutADisplayTheProgramSaysHowToRunHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window manager (Xvfb) nothing resizes a full-screen window, so
+// only the switch itself is checked here.
+TEST_F(WindowInput, F11TogglesFullScreenAndIsTheWindowsOwnKey) {
+  if (!open(buttonScene)) return;
+  frames(1);
+  pushKey(SDL_KEYDOWN, SDLK_F11);
+  pushKey(SDL_KEYUP, SDLK_F11);
+  frames(2);
+  EXPECT_TRUE(game->window().fullscreen());
+  EXPECT_FALSE(input().getKey("F11"));
+  pushKey(SDL_KEYDOWN, SDLK_F11);
+  frames(2);
+  EXPECT_FALSE(game->window().fullscreen());
+}
+
+}  // namespace
