@@ -20,7 +20,9 @@
 #include "platform/input.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
+#include "platform/physics_world.h"
 #include "platform/screen.h"
+#include "platform/tween_system.h"
 #include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
@@ -72,6 +74,11 @@ bool DesktopGame::open(std::string& error) {
       logWarning(std::string("sound is off: ") + ex.what());
     }
   }
+  // Systems join the frame only from outside it: the ones the scenes reach
+  // for are in place before the first tick.
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
   screen.screenshotWriter = [this](const std::string& path) { return writePng(path, readPicture()); };
   screen.onResolutionRequest = [this](const ResolutionRequest& r) {
@@ -226,6 +233,11 @@ bool DesktopGame::frame(double dt) {
     shotRequested_ = true;
   }
   input_->frame(static_cast<float>(dt));
+  // Not every window system reports a size change (full screen without a
+  // window manager): the drawable is looked at every frame.
+  int w = 0, h = 0;
+  window_->drawableSize(w, h);
+  if (w != frame_.windowWidth || h != frame_.windowHeight) layout();
   // The bars outside the picture.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);

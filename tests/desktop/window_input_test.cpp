@@ -10,6 +10,8 @@
 #include "desktop/gl_overlay.h"
 #include "desktop/sdl_input.h"
 #include "desktop_fixture.h"
+#include "platform/audio_source.h"
+#include "platform/audio_system.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/desktop_host_activity.h"
@@ -196,6 +198,50 @@ TEST(QuorvaneWindow, WithoutADisplayTheProgramSaysHowToRunHeadless) {
   EXPECT_EQ(WEXITSTATUS(raw), 1) << s.str();
   EXPECT_NE(s.str().find("cannot open a window"), std::string::npos) << s.str();
   EXPECT_NE(s.str().find("--headless"), std::string::npos) << s.str();
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window manager (Xvfb) nothing resizes a full-screen window, so
+// only the switch itself is checked here.
+TEST_F(WindowInput, F11TogglesFullScreenAndIsTheWindowsOwnKey) {
+  if (!open(buttonScene)) return;
+  frames(1);
+  pushKey(SDL_KEYDOWN, SDLK_F11);
+  pushKey(SDL_KEYUP, SDLK_F11);
+  frames(2);
+  EXPECT_TRUE(game->window().fullscreen());
+  EXPECT_FALSE(input().getKey("F11"));
+  pushKey(SDL_KEYDOWN, SDLK_F11);
+  frames(2);
+  EXPECT_FALSE(game->window().fullscreen());
+}
+
+}  // namespace
+
+namespace {
+
+// The window plays through the mixer (SDL's dummy output in tests), and a
+// minimised window holds its sounds with the game.
+TEST_F(WindowInput, SoundGoesToTheMixerAndHoldsWhileMinimised) {
+  if (!open(buttonScene, 800, 480, true)) return;
+  ASSERT_NE(game->mixer(), nullptr) << "no mixer: sound is off";
+  EXPECT_EQ(engine().get<qv::AudioSystem>().silent(), nullptr);
+  auto& source = engine().find("Main Camera")->addComponent<qv::AudioSource>();
+  std::vector<float> samples(44100 / 4, 0.2f);
+  source.playOneShot(std::make_shared<qv::AudioClip>("beep", 44100, std::move(samples)));
+  EXPECT_TRUE(source.isPlaying());
+  pushWindow(game->window().handle(), SDL_WINDOWEVENT_MINIMIZED);
+  frames(1);
+  SDL_Delay(400);
+  EXPECT_TRUE(source.isPlaying());  // paused, not finished
+  pushWindow(game->window().handle(), SDL_WINDOWEVENT_RESTORED);
+  frames(1);
+  SDL_Delay(400);
+  frames(1);
+  EXPECT_FALSE(source.isPlaying());
 }
 
 }  // namespace
