@@ -10,9 +10,11 @@
 #include "app/settings_factory.h"
 #include "content/content.h"
 #include "desktop/desktop_game.h"
+#include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
+#include "platform/url_opener.h"
 
 namespace qv {
 
@@ -59,6 +61,9 @@ int runDesktop(const AppOptions& o) {
   hooks.configure = [&](Engine& e) {
     e.set<SettingsStore>(openGameSettings(dir));
     e.set<Random>(std::make_unique<Random>(o.seed));
+    e.set<Analytics>(std::make_unique<JsonlAnalytics>(dir));
+    // Store pages open in the user's browser.
+    e.set<UrlOpener>(std::make_unique<XdgUrlOpener>());
   };
   hooks.content = [](Engine& e) { registerContent(e); };
   int status = kExitOk;
