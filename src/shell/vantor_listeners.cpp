@@ -7,15 +7,7 @@
 namespace VantorAds {
 namespace {
 
-// Which of the listener's two placements a callback is about.
-enum class Kind { None, Interstitial, Rewarded };
-
-Kind kindOf(const std::string& id, const std::string& first, Kind firstKind, const std::string& second,
-            Kind secondKind) {
-  if (id == first) return firstKind;
-  if (id == second) return secondKind;
-  return Kind::None;
-}
+using Kind = VantorPlacementListener::Kind;
 
 void loadResult(Kind kind, bool loaded) {
   AdEngine* engine = AdEngine::_instance.get();
@@ -32,37 +24,62 @@ void rewardStep() {
   }
 }
 
-// The callbacks of both listeners; only the order in which the two identifiers
-// are tested differs between them.
-void loaded(const std::string& id, Kind kind) {
-  if (kind == Kind::None) return;
-  recordVantorEvent(id, " :OnVantorAdsAdLoaded ");
-  loadResult(kind, true);
-}
-
-void failedToLoad(const std::string& id, Kind kind) {
-  if (kind == Kind::None) return;
-  recordVantorEvent(id, " :OnVantorAdsFailedToLoad ");
-  loadResult(kind, false);
-}
-
-void showEvent(const std::string& id, Kind kind, const char* suffix) {
-  if (kind != Kind::None) recordVantorEvent(id, suffix);
-}
-
-void showComplete(const std::string& id, Kind kind, qv::VantorAdsShowCompletionState state) {
-  if (kind == Kind::None || state != qv::VantorAdsShowCompletionState::Completed) return;
-  if (kind == Kind::Rewarded) rewardStep();
-  recordVantorEvent(id, " :OnVantorAdsShowComplete ");
-}
-
 }  // namespace
 
 void recordVantorEvent(const std::string& placementId, const char* suffix) {
   if (Vantor_Analytics* a = Vantor_Analytics::instance.get()) a->Vantor_Ads_ANDROID(placementId + suffix);
 }
 
+// ---- shared callbacks
+
+Kind VantorPlacementListener::completionKindOf(const std::string& id) const {
+  if (id == rewardedId()) return Kind::Rewarded;
+  if (id == interstitialId()) return Kind::Interstitial;
+  return Kind::None;
+}
+
+void VantorPlacementListener::showEvent(const std::string& id, const char* suffix) const {
+  if (kindOf(id) != Kind::None) recordVantorEvent(id, suffix);
+}
+
+void VantorPlacementListener::OnVantorAdsAdLoaded(const std::string& id) {
+  const Kind kind = kindOf(id);
+  if (kind == Kind::None) return;
+  recordVantorEvent(id, " :OnVantorAdsAdLoaded ");
+  loadResult(kind, true);
+}
+
+void VantorPlacementListener::OnVantorAdsFailedToLoad(const std::string& id, qv::VantorAdsLoadError,
+                                                      const std::string&) {
+  const Kind kind = kindOf(id);
+  if (kind == Kind::None) return;
+  recordVantorEvent(id, " :OnVantorAdsFailedToLoad ");
+  loadResult(kind, false);
+}
+
+void VantorPlacementListener::OnVantorAdsShowFailure(const std::string& id, qv::VantorAdsShowError,
+                                                     const std::string&) {
+  showEvent(id, " :OnVantorAdsShowFailure ");
+}
+
+void VantorPlacementListener::OnVantorAdsShowStart(const std::string& id) { showEvent(id, " :OnVantorAdsShowStart "); }
+
+void VantorPlacementListener::OnVantorAdsShowClick(const std::string& id) { showEvent(id, " :OnVantorAdsShowClick "); }
+
+void VantorPlacementListener::OnVantorAdsShowComplete(const std::string& id, qv::VantorAdsShowCompletionState state) {
+  const Kind kind = completionKindOf(id);
+  if (kind == Kind::None || state != qv::VantorAdsShowCompletionState::Completed) return;
+  if (kind == Kind::Rewarded) rewardStep();
+  recordVantorEvent(id, " :OnVantorAdsShowComplete ");
+}
+
 // ---- interstitial listener: tests the interstitial identifier first
+
+Kind IntersitialVantor::kindOf(const std::string& id) const {
+  if (id == _interstitialId) return Kind::Interstitial;
+  if (id == _rewardedId) return Kind::Rewarded;
+  return Kind::None;
+}
 
 void IntersitialVantor::LoadInterstitial() {
   recordVantorEvent(_interstitialId, " :Load ");
@@ -74,29 +91,13 @@ void IntersitialVantor::ShowInterstitial() {
   qv::vantorAdsSdk().show(_interstitialId, weak_from_this());
 }
 
-void IntersitialVantor::OnVantorAdsAdLoaded(const std::string& id) {
-  loaded(id, kindOf(id, _interstitialId, Kind::Interstitial, _rewardedId, Kind::Rewarded));
-}
-void IntersitialVantor::OnVantorAdsFailedToLoad(const std::string& id, qv::VantorAdsLoadError, const std::string&) {
-  failedToLoad(id, kindOf(id, _interstitialId, Kind::Interstitial, _rewardedId, Kind::Rewarded));
-}
-void IntersitialVantor::OnVantorAdsShowFailure(const std::string& id, qv::VantorAdsShowError, const std::string&) {
-  showEvent(id, kindOf(id, _interstitialId, Kind::Interstitial, _rewardedId, Kind::Rewarded),
-            " :OnVantorAdsShowFailure ");
-}
-void IntersitialVantor::OnVantorAdsShowStart(const std::string& id) {
-  showEvent(id, kindOf(id, _interstitialId, Kind::Interstitial, _rewardedId, Kind::Rewarded),
-            " :OnVantorAdsShowStart ");
-}
-void IntersitialVantor::OnVantorAdsShowClick(const std::string& id) {
-  showEvent(id, kindOf(id, _interstitialId, Kind::Interstitial, _rewardedId, Kind::Rewarded),
-            " :OnVantorAdsShowClick ");
-}
-void IntersitialVantor::OnVantorAdsShowComplete(const std::string& id, qv::VantorAdsShowCompletionState state) {
-  showComplete(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial), state);
-}
-
 // ---- rewarded listener: tests the rewarded identifier first
+
+Kind RewardVantor::kindOf(const std::string& id) const {
+  if (id == _rewardedId) return Kind::Rewarded;
+  if (id == _interstitialId) return Kind::Interstitial;
+  return Kind::None;
+}
 
 void RewardVantor::LoadRewarded() {
   recordVantorEvent(_rewardedId, " :Load ");
@@ -106,28 +107,6 @@ void RewardVantor::LoadRewarded() {
 void RewardVantor::ShowRewarded() {
   recordVantorEvent(_rewardedId, " :Show ");
   qv::vantorAdsSdk().show(_rewardedId, weak_from_this());
-}
-
-void RewardVantor::OnVantorAdsAdLoaded(const std::string& id) {
-  loaded(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial));
-}
-void RewardVantor::OnVantorAdsFailedToLoad(const std::string& id, qv::VantorAdsLoadError, const std::string&) {
-  failedToLoad(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial));
-}
-void RewardVantor::OnVantorAdsShowFailure(const std::string& id, qv::VantorAdsShowError, const std::string&) {
-  showEvent(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial),
-            " :OnVantorAdsShowFailure ");
-}
-void RewardVantor::OnVantorAdsShowStart(const std::string& id) {
-  showEvent(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial),
-            " :OnVantorAdsShowStart ");
-}
-void RewardVantor::OnVantorAdsShowClick(const std::string& id) {
-  showEvent(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial),
-            " :OnVantorAdsShowClick ");
-}
-void RewardVantor::OnVantorAdsShowComplete(const std::string& id, qv::VantorAdsShowCompletionState state) {
-  showComplete(id, kindOf(id, _rewardedId, Kind::Rewarded, _interstitialId, Kind::Interstitial), state);
 }
 
 }  // namespace VantorAds

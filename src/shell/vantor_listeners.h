@@ -10,12 +10,36 @@
 
 namespace VantorAds {
 
-// The parts both listeners share: recording an analytics event for a placement.
+// Records one analytics event: the placement identifier followed by the suffix.
 void recordVantorEvent(const std::string& placementId, const char* suffix);
 
-class IntersitialVantor final : public qv::VantorAdsLoadListener,
+// The callbacks both listeners share. A listener says which placement a callback
+// is about; only the order in which the two identifiers are tested differs.
+class VantorPlacementListener : public qv::VantorAdsLoadListener,
                                 public qv::VantorAdsShowListener,
-                                public std::enable_shared_from_this<IntersitialVantor> {
+                                public std::enable_shared_from_this<VantorPlacementListener> {
+ public:
+  enum class Kind { None, Interstitial, Rewarded };
+
+  void OnVantorAdsAdLoaded(const std::string& placementId) override;
+  void OnVantorAdsFailedToLoad(const std::string& placementId, qv::VantorAdsLoadError error,
+                               const std::string& message) override;
+  void OnVantorAdsShowFailure(const std::string& placementId, qv::VantorAdsShowError error,
+                              const std::string& message) override;
+  void OnVantorAdsShowStart(const std::string& placementId) override;
+  void OnVantorAdsShowClick(const std::string& placementId) override;
+  void OnVantorAdsShowComplete(const std::string& placementId, qv::VantorAdsShowCompletionState state) override;
+
+ protected:
+  // For loads and show events; show completions test the rewarded identifier first.
+  [[nodiscard]] virtual Kind kindOf(const std::string& placementId) const = 0;
+  [[nodiscard]] Kind completionKindOf(const std::string& placementId) const;
+  [[nodiscard]] virtual const std::string& interstitialId() const = 0;
+  [[nodiscard]] virtual const std::string& rewardedId() const = 0;
+  void showEvent(const std::string& placementId, const char* suffix) const;
+};
+
+class IntersitialVantor final : public VantorPlacementListener {
  public:
   IntersitialVantor(std::string interstitialId, std::string rewardedId)
       : _interstitialId(std::move(interstitialId)), _rewardedId(std::move(rewardedId)) {}
@@ -26,19 +50,13 @@ class IntersitialVantor final : public qv::VantorAdsLoadListener,
   void LoadInterstitial();
   void ShowInterstitial();
 
-  void OnVantorAdsAdLoaded(const std::string& placementId) override;
-  void OnVantorAdsFailedToLoad(const std::string& placementId, qv::VantorAdsLoadError error,
-                               const std::string& message) override;
-  void OnVantorAdsShowFailure(const std::string& placementId, qv::VantorAdsShowError error,
-                              const std::string& message) override;
-  void OnVantorAdsShowStart(const std::string& placementId) override;
-  void OnVantorAdsShowClick(const std::string& placementId) override;
-  void OnVantorAdsShowComplete(const std::string& placementId, qv::VantorAdsShowCompletionState state) override;
+ protected:
+  [[nodiscard]] Kind kindOf(const std::string& placementId) const override;
+  [[nodiscard]] const std::string& interstitialId() const override { return _interstitialId; }
+  [[nodiscard]] const std::string& rewardedId() const override { return _rewardedId; }
 };
 
-class RewardVantor final : public qv::VantorAdsLoadListener,
-                           public qv::VantorAdsShowListener,
-                           public std::enable_shared_from_this<RewardVantor> {
+class RewardVantor final : public VantorPlacementListener {
  public:
   RewardVantor(std::string interstitialId, std::string rewardedId)
       : _rewardedId(std::move(rewardedId)), _interstitialId(std::move(interstitialId)) {}
@@ -49,14 +67,10 @@ class RewardVantor final : public qv::VantorAdsLoadListener,
   void LoadRewarded();
   void ShowRewarded();
 
-  void OnVantorAdsAdLoaded(const std::string& placementId) override;
-  void OnVantorAdsFailedToLoad(const std::string& placementId, qv::VantorAdsLoadError error,
-                               const std::string& message) override;
-  void OnVantorAdsShowFailure(const std::string& placementId, qv::VantorAdsShowError error,
-                              const std::string& message) override;
-  void OnVantorAdsShowStart(const std::string& placementId) override;
-  void OnVantorAdsShowClick(const std::string& placementId) override;
-  void OnVantorAdsShowComplete(const std::string& placementId, qv::VantorAdsShowCompletionState state) override;
+ protected:
+  [[nodiscard]] Kind kindOf(const std::string& placementId) const override;
+  [[nodiscard]] const std::string& interstitialId() const override { return _interstitialId; }
+  [[nodiscard]] const std::string& rewardedId() const override { return _rewardedId; }
 };
 
 }  // namespace VantorAds
