@@ -1,0 +1,149 @@
+// The whole shell under the headless runner, as a QA script drives it: consent, the
+// banner, the exit prompt on the back key, a rewarded video claimed from the menu, and
+// the apology when no video can be had.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "support/harness.h"
+
+namespace {
+
+class ShellScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options.headless = true;
+    options.dataDir = dir.path() / "data";
+    options.seed = 5;
+    options.screenWidth = 1600;
+    options.screenHeight = 960;
+  }
+  int run(const std::string& text) {
+    const auto path = dir.path() / "run.qvs";
+    std::ofstream(path) << text;
+    options.script = path;
+    out.str("");
+    err.str("");
+    return qv::runHeadless(options, out, err, {});
+  }
+  [[nodiscard]] std::vector<nlohmann::json> dumps() const {
+    std::vector<nlohmann::json> v;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
+    return v;
+  }
+  // The Vantor Ads calls of a dump, as "call arg arg".
+  static std::vector<std::string> vantorCalls(const nlohmann::json& d) {
+    std::vector<std::string> out;
+    for (const auto& c : d["ads"]) {
+      if (c["network"] != "vantor") continue;
+      std::string line = c["call"];
+      for (const auto& a : c["args"]) line += " " + a.get<std::string>();
+      out.push_back(line);
+    }
+    return out;
+  }
+  static int count(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+  }
+
+  qvtest::TempDir dir;
+  qv::AppOptions options;
+  std::ostringstream out, err;
+};
+
+TEST_F(ShellScenarioTest, ConsentOnceThenTheMenuWithItsExitPromptAndBanner) {
+  ASSERT_EQ(run("1 dump\n"
+                "1.1 ui-click privacyAcceptBtn\n"
+                "4 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  auto d = dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["scene"], "startUp");
+  EXPECT_FALSE(d[0]["settings"].contains("PrivacyPolicyAccepted"));
+  EXPECT_EQ(d[1]["scene"], "MainMenu");
+  EXPECT_EQ(d[1]["settings"]["PrivacyPolicyAccepted"], 1);
+  int hides = 0;
+  for (const auto& c : d[1]["host"]) hides += c["method"] == "hideSplashView";
+  EXPECT_EQ(hides, 1) << "3 s after the first frame, across the scene change";
+
+  // The next start goes straight to the menu; the back key opens the exit prompt and
+  // hides the banner, the prompt's back button (x 1087..1581, y 560..724) closes it.
+  ASSERT_EQ(run("0.1 dump\n"
+                "1 back\n"
+                "1.5 dump\n"
+                "2 gui-click 1300 600\n"
+                "2.5 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  d = dumps();
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0]["scene"], "MainMenu");
+  EXPECT_TRUE(d[1]["state"]["is_show_prompt"]);
+  EXPECT_FALSE(d[2]["state"]["is_show_prompt"]);
+  const auto calls = vantorCalls(d[2]);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "initialize 4471902 test per-placement") << "the first ShowBanner only initialises";
+  EXPECT_GE(count(calls, "banner-show Banner_Android") + count(calls, "banner-load Banner_Android"), 1);
+}
+
+TEST_F(ShellScenarioTest, ARewardedVideoFromTheMenuIsClaimedInTheStoredLanguage) {
+  ASSERT_EQ(run("0 ui-click privacyAcceptBtn\n"
+                "0.5 ads vantor rewarded complete\n"
+                "3 ui-click AdCoButton\n"
+                "5 dump\n"
+                "5.1 ui-click okBtn\n"
+                "5.5 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  const auto d = dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["texts"]["videoAmount"], "1");
+  EXPECT_EQ(d[0]["texts"]["lbl"], "Rewards!");
+  EXPECT_EQ(d[1]["settings"]["Total_money"], 1);
+  EXPECT_FALSE(d[1]["texts"].contains("videoAmount")) << "the prompt closes on the claim";
+}
+
+TEST_F(ShellScenarioTest, NoVideoToBeHadShowsTheApology) {
+  for (const char* cause : {"0.5 ads vantor rewarded fail\n", "0.5 network off\n"}) {
+    SCOPED_TRACE(cause);
+    ASSERT_EQ(run(std::string("0 ui-click privacyAcceptBtn\n") + cause + "3 ui-click AdCoButton\n5 dump\n"),
+              qv::kExitOk)
+        << err.str();
+    const auto d = dumps();
+    ASSERT_EQ(d.size(), 1u);
+    const auto& active = d[0]["active"];
+    EXPECT_NE(std::find(active.begin(), active.end(), "SorryOkBtn"), active.end());
+    EXPECT_EQ(std::find(active.begin(), active.end(), "LoadingBar"), active.end());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellScenarioTest, EveryRunEndsWithAnInterstitialBehindItsOverlay) {
+  ASSERT_EQ(run("0 ui-click privacyAcceptBtn\n"
+                "1 ui-click BonusOk\n"
+                "2 tap Play\n"
+                "4 tap play\n"
+                "6 tap highway\n"
+                "30 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  const auto d = dumps();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["scene"], "highWayGameplay");
+  EXPECT_TRUE(d[0]["state"]["isGameEnded"]) << "nobody steered";
+  const auto calls = vantorCalls(d[0]);
+  EXPECT_EQ(count(calls, "load Interstitial_Android"), 1);
+  EXPECT_EQ(count(calls, "show Interstitial_Android"), 1);
+}
+
+}  // namespace
