@@ -22,6 +22,7 @@
 #include "platform/desktop_host_activity.h"
 #include "platform/engine.h"
 #include "platform/gui_system.h"
+#include "platform/http_client.h"
 #include "platform/input.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
@@ -203,6 +204,9 @@ bool ScenarioRunner::finished() const {
 }
 
 void ScenarioRunner::tickFrame() {
+  // Frames run far faster than real time; waiting here for the replies to last
+  // frame's requests makes a run the same every time. The wait is not a frame's.
+  if (HttpClient* http = engine_->find<HttpClient>()) http->finishAll();
   const auto begin = std::chrono::steady_clock::now();
   engine_->tick(static_cast<float>(options_.dt));
   const auto end = std::chrono::steady_clock::now();

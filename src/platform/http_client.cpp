@@ -179,6 +179,14 @@ void HttpClient::poll() {
     if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
 }
 
+void HttpClient::finishAll() {
+  auto* m = static_cast<CURLM*>(multi_);
+  while (m && !active_.empty()) {
+    poll();
+    if (!active_.empty()) curl_multi_poll(m, nullptr, 0, 100, nullptr);
+  }
+}
+
 void HttpClient::finish(void* easyHandle, int code) {
   CURL* e = static_cast<CURL*>(easyHandle);
   auto it = std::find_if(active_.begin(), active_.end(), [&](auto& t) { return t->easy == e; });

@@ -84,6 +84,10 @@ class HttpClient final : public EngineSystem {
   void inputFrame() override { poll(); }
 
   [[nodiscard]] std::size_t inFlight() const noexcept { return active_.size(); }
+  // Waits until every request in flight has finished (each is bounded by its
+  // time-outs). Never called from a frame: the headless runner calls it between
+  // frames, so a reply always arrives in the frame after its request.
+  void finishAll();
   [[nodiscard]] const std::vector<HttpLogEntry>& log() const noexcept { return log_; }
   void clearLog() { log_.clear(); }
   [[nodiscard]] const HttpOptions& options() const noexcept { return options_; }
