@@ -152,10 +152,19 @@ TEST(ScenarioScript, LoadReportsAMissingFileAndReadsAPresentOne) {
   EXPECT_EQ(p.script.commands.size(), 2u);
 }
 
-TEST(ScenarioScript, ExampleScriptIsValid) {
-  auto p = qv::loadScenarioScript(std::filesystem::path(QV_SOURCE_DIR) / "tests/scenarios/example.qvs");
-  EXPECT_TRUE(p.ok()) << (p.errors.empty() ? "" : p.errors.front());
-  EXPECT_FALSE(p.script.commands.empty());
+// The scripts shipped as examples for QA must stay valid as the format grows.
+TEST(ScenarioScript, ShippedScriptsAreValid) {
+  int scripts = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "tests/scenarios")) {
+    if (entry.path().extension() != ".qvs") continue;
+    ++scripts;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto p = qv::loadScenarioScript(entry.path());
+    EXPECT_TRUE(p.ok()) << (p.errors.empty() ? "" : p.errors.front());
+    EXPECT_FALSE(p.script.commands.empty());
+  }
+  EXPECT_GE(scripts, 3);
 }
 
 }  // namespace
