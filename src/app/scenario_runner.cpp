@@ -229,11 +229,6 @@ void ScenarioRunner::fail(std::string_view why) {
   err_ << (piloting_ ? std::string("autopilot") : player_.context()) << ": " << why << "\n";
 }
 
-void ScenarioRunner::notAvailable(std::string_view what, std::string_view pending) {
-  if (!warned_.emplace(what).second) return;
-  err_ << "quorvane: warning: " << what << " is not available yet (waiting for " << pending << "); ignored\n";
-}
-
 // ---------------------------------------------------------------- ScriptTarget
 
 std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {

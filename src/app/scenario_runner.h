@@ -6,7 +6,6 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,6 @@ class ScenarioRunner final : public ScriptTarget {
   int setUp();
   void tickFrame();
   void syncClock();
-  void notAvailable(std::string_view what, std::string_view pending);
   [[nodiscard]] bool finished() const;
 
   AppOptions options_;
@@ -79,7 +77,6 @@ class ScenarioRunner final : public ScriptTarget {
   bool piloting_ = false;  // the autopilot is acting, not the script
   bool quit_ = false;
   int failures_ = 0;
-  std::set<std::string, std::less<>> warned_;
 
   std::unique_ptr<Engine> engine_;
   FakeClock* clock_ = nullptr;
