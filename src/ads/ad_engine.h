@@ -118,7 +118,7 @@ class AdEngine : public qv::Behaviour<AdEngine> {
 
   // ---- banners (ad_engine_banner.cpp)
   void UnHideAds();
-  // The top-of-screen request of the same name in the documents; named apart so
+  // The top-of-screen request of UnHideAds, named apart so
   // that &AdEngine::UnHideAds stays one function for Ref::call.
   void UnHideAdsTop(bool Top);
   void HideAds();
