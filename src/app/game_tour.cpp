@@ -183,7 +183,8 @@ void GameTour::menus(Engine& engine, ScriptTarget& input) {
     return;
   }
   if (engine.find("BuyPopUp")) {
-    if (tap(engine, input, chance(0.8) ? "YES" : "NO") && releaseAt_ && engine.find("YES")) ++progress_.purchases;
+    const bool yes = chance(0.8);
+    if (tap(engine, input, yes ? "YES" : "NO") && releaseAt_ && yes) ++progress_.purchases;
     return;
   }
   if (engine.find("InAPPMenu")) {

@@ -71,7 +71,7 @@ double RunStats::percentile(double p) const {
   std::uint64_t seen = 0;
   for (std::size_t i = 0; i < buckets_.size(); ++i) {
     seen += buckets_[i];
-    if (seen >= rank) return std::min(bucketTop(i), maxSeconds_);
+    if (seen >= rank) return i + 1 == buckets_.size() ? maxSeconds_ : std::min(bucketTop(i), maxSeconds_);
   }
   return maxSeconds_;
 }
