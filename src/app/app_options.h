@@ -22,11 +22,14 @@ struct AppOptions {
   std::optional<double> seconds;  // real seconds to run
   std::optional<std::filesystem::path> script;
   bool autopilot = false;
+  bool tour = false;                             // the whole game, the runs by the autopilot
   std::optional<std::filesystem::path> dataDir;  // else defaultDataDir()
   int screenWidth = 800;
   int screenHeight = 480;
   std::optional<std::string> adServer;  // the ad server's base address
   bool stats = false;
+  // With --stats: a "stats: sample" line every so many game seconds.
+  std::optional<double> sampleEvery;
   // The window saves its picture at this game time, then the program exits.
   std::optional<std::filesystem::path> screenshot;
   double screenshotAt = 0;

@@ -48,7 +48,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at;
+  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
@@ -58,6 +58,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   auto* scriptOpt =
       app.add_option("--script", script, "Scenario script to run (see README: Scenario runner)")->type_name("FILE");
   app.add_flag("--autopilot", o.autopilot, "Play by itself");
+  app.add_flag("--tour", o.tour,
+               "Play the whole game by itself: consent, menus, shop, both roads, ads, days going by, the exit prompt");
   auto* dataOpt =
       app.add_option("--data-dir", dataDir, "Folder of the stored settings (default: the user's data folder)")
           ->type_name("DIR");
@@ -70,6 +72,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   auto* atOpt =
       app.add_option("--at", at, "With --screenshot: game seconds to take it at (default 0)")->type_name("SECONDS");
   app.add_flag("--stats", o.stats, "At the end, print frame and memory figures (lines starting 'stats:')");
+  auto* sampleOpt =
+      app.add_option("--sample-every", sampleEvery,
+                     "With --stats: also print live objects and resident memory every so many game seconds")
+          ->type_name("S");
 
   try {
     app.parse(argc, argv);
@@ -100,6 +106,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     double s = 0;
     if (!parseWhole(seconds, s) || s < 0) return fail("--seconds: expected seconds >= 0, got '" + seconds + "'");
     o.seconds = s;
+  }
+  if (sampleOpt->count()) {
+    double s = 0;
+    if (!parseWhole(sampleEvery, s) || s <= 0)
+      return fail("--sample-every: expected seconds above 0, got '" + sampleEvery + "'");
+    if (!o.stats) return fail("--sample-every: goes with --stats");
+    o.sampleEvery = s;
   }
   if (scriptOpt->count()) {
     if (script.empty()) return fail("--script: the file name is empty");

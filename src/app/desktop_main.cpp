@@ -26,8 +26,8 @@ int runDesktop(const AppOptions& o) {
                  "--seconds 10 --autopilot), or in a virtual display: xvfb-run -a quorvane ...\n";
     return kExitCannotStart;
   }
-  if (o.script || o.autopilot)
-    std::cerr << "quorvane: warning: --script and --autopilot run headless only (add --headless); ignored\n";
+  if (o.script || o.autopilot || o.tour)
+    std::cerr << "quorvane: warning: --script, --autopilot and --tour run headless only (add --headless); ignored\n";
   const std::filesystem::path dir = o.dataDir ? *o.dataDir : defaultDataDir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -2,6 +2,7 @@
 #include "app/run_stats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,23 +23,57 @@ long peakResidentKiB() {
   return u.ru_maxrss;  // KiB on Linux
 }
 
-RunStats::RunStats() : cpuAtStart_(processCpuSeconds()) {}
+long residentKiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  if (read != 2) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+namespace {
+
+// Bucket i holds times up to kFloor * kRatio^i; below kFloor all go to 0, and
+// the last bucket takes everything longer.
+constexpr double kFloor = 1e-7;
+constexpr double kRatio = 1.001;
+const double kLogRatio = std::log(kRatio);
+constexpr std::size_t kBuckets = 23100;  // up to about 1000 s
+
+std::size_t bucketOf(double s) {
+  if (!(s > kFloor)) return 0;
+  const auto i = static_cast<std::size_t>(std::ceil(std::log(s / kFloor) / kLogRatio));
+  return std::min(i, kBuckets - 1);
+}
+
+double bucketTop(std::size_t i) { return kFloor * std::exp(static_cast<double>(i) * kLogRatio); }
+
+}  // namespace
+
+RunStats::RunStats() : buckets_(kBuckets, 0), cpuAtStart_(processCpuSeconds()) {}
 
 void RunStats::frame(double wallSeconds, std::size_t liveObjects) {
-  frameSeconds_.push_back(static_cast<float>(wallSeconds));
+  ++buckets_[bucketOf(wallSeconds)];
+  ++frames_;
+  maxSeconds_ = std::max(maxSeconds_, wallSeconds);
   sampleLive(liveObjects);
 }
 
 void RunStats::sampleLive(std::size_t liveObjects) { peakLive_ = std::max(peakLive_, liveObjects); }
 
 double RunStats::percentile(double p) const {
-  if (frameSeconds_.empty()) return 0;
-  std::vector<float> v = frameSeconds_;
-  std::sort(v.begin(), v.end());
-  const auto n = static_cast<double>(v.size());
-  auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * n));
-  rank = std::clamp<std::size_t>(rank, 1, v.size());
-  return v[rank - 1];
+  if (frames_ == 0) return 0;
+  const auto n = static_cast<double>(frames_);
+  auto rank = static_cast<std::uint64_t>(std::ceil(p / 100.0 * n));
+  rank = std::clamp<std::uint64_t>(rank, 1, frames_);
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < buckets_.size(); ++i) {
+    seen += buckets_[i];
+    if (seen >= rank) return i + 1 == buckets_.size() ? maxSeconds_ : std::min(bucketTop(i), maxSeconds_);
+  }
+  return maxSeconds_;
 }
 
 void RunStats::print(std::ostream& out, long long frames, double gameSeconds) const {
@@ -57,6 +92,18 @@ void RunStats::print(std::ostream& out, long long frames, double gameSeconds) co
   out << line;
   std::snprintf(line, sizeof line, "stats: peak-rss-kib %ld\n", peakResidentKiB());
   out << line;
+}
+
+}  // namespace qv
+
+namespace qv {
+
+void RunStats::printSample(std::ostream& out, double realSeconds, std::size_t liveObjects,
+                           const std::string& scene) const {
+  char line[128];
+  std::snprintf(line, sizeof line, "stats: sample %.3f %zu %ld ", realSeconds, liveObjects, residentKiB());
+  out << line << scene << '\n';
+  out.flush();
 }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 
 #include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
+#include "app/game_tour.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
@@ -103,6 +104,7 @@ int ScenarioRunner::run() {
   InterruptGuard interrupts;
   stats_ = RunStats();
   stats_.sampleLive(engine_->liveObjectCount());
+  nextSampleAt_ = options_.sampleEvery ? *options_.sampleEvery : 0;
   for (;;) {
     now_ = static_cast<double>(frames_) * options_.dt;
     player_.applyDue(now_, *this);
@@ -116,7 +118,10 @@ int ScenarioRunner::run() {
     if (engine_->quitRequested()) break;
   }
   if (gInterrupted) err_ << "quorvane: interrupted at t=" << now_ << "\n";
-  if (options_.stats) stats_.print(out_, frames_, engine_->time().time);
+  if (options_.stats) {
+    stats_.print(out_, frames_, engine_->time().time);
+    if (tour_) printTour(out_, tour_->progress());
+  }
   out_.flush();
   return failures_ ? kExitCommandFailed : kExitOk;
 }
@@ -181,11 +186,17 @@ int ScenarioRunner::setUp() {
     }
     index = *found;
   }
-  if (options_.autopilot) {
+  if (options_.autopilot || options_.tour) {
     autopilot_ = hooks_.autopilot(e);
     if (!autopilot_) {
-      err_ << "quorvane: --autopilot: no autopilot is built into this program yet\n";
+      err_ << "quorvane: " << (options_.tour ? "--tour" : "--autopilot")
+           << ": no autopilot is built into this program yet\n";
       return kExitCannotStart;
+    }
+    if (options_.tour) {
+      auto tour = std::make_unique<GameTour>(options_.seed, std::move(autopilot_));
+      tour_ = tour.get();
+      autopilot_ = std::move(tour);
     }
   }
   if (!e.start(index)) {
@@ -215,6 +226,10 @@ void ScenarioRunner::tickFrame() {
   now_ = static_cast<double>(frames_) * options_.dt;
   syncClock();
   stats_.frame(std::chrono::duration<double>(end - begin).count(), engine_->liveObjectCount());
+  if (options_.stats && options_.sampleEvery && now_ + kTimeSlack >= nextSampleAt_) {
+    stats_.printSample(out_, now_, engine_->liveObjectCount(), engine_->activeScene().name);
+    nextSampleAt_ += *options_.sampleEvery;
+  }
 }
 
 void ScenarioRunner::syncClock() {

@@ -22,6 +22,7 @@ class Engine;
 class FakeClock;
 class DesktopHostActivity;
 class GameInspection;
+class GameTour;
 
 // What the runner takes from the rest of the program; tests replace them.
 struct RunnerHooks {
@@ -83,12 +84,14 @@ class ScenarioRunner final : public ScriptTarget {
   DateTime clockBase_;
   double clockSetAt_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
+  GameTour* tour_ = nullptr;  // the autopilot, when it is the tour
   std::shared_ptr<DesktopHostActivity> host_;
   std::unique_ptr<GameInspection> inspection_;
   std::unique_ptr<LocalAdServer> adServer_;
   Vec3 accel_;  // the last tilt, so that `tilt X` keeps Y and Z
   long long frames_ = 0;
   double now_ = 0;  // real seconds since the start
+  double nextSampleAt_ = 0;
   RunStats stats_;
 };
 

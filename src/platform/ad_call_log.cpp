@@ -6,8 +6,13 @@
 namespace qv {
 
 void AdCallLog::add(std::string network, std::string call, std::vector<std::string> args) {
-  calls_.push_back({std::move(network), std::move(call), std::move(args),
-                    Engine::exists() ? Engine::current().frame() : 0});
+  if (calls_.size() >= 2 * kKept) {
+    const auto drop = calls_.size() - kKept;
+    calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
+  calls_.push_back(
+      {std::move(network), std::move(call), std::move(args), Engine::exists() ? Engine::current().frame() : 0});
 }
 
 std::vector<std::string> AdCallLog::lines(std::string_view network) const {

@@ -2,6 +2,7 @@
 // dictionary of parameters, and the performance-reporting switch.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,25 +33,38 @@ class Analytics {
   virtual void setPerformanceReporting(bool on) = 0;
 };
 
-// Headless: keeps every event for the state dump's "analytics" list.
+// Headless: keeps the events for the state dump's "analytics" list; in a long
+// session only the latest (between kKept and twice that), so memory stays flat.
 class RecordingAnalytics : public Analytics {
  public:
+  static constexpr std::size_t kKept = 4096;
+
   RecordingAnalytics();
   ~RecordingAnalytics() override;
   RecordingAnalytics(const RecordingAnalytics&) = delete;
   RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;
 
-  void gameStart() override { events_.push_back({kGameStart, {}}); }
-  void customEvent(std::string name, AnalyticsParams params) override {
-    events_.push_back({std::move(name), std::move(params)});
-  }
+  void gameStart() override { keep({kGameStart, {}}); }
+  void customEvent(std::string name, AnalyticsParams params) override { keep({std::move(name), std::move(params)}); }
   void setPerformanceReporting(bool on) override { performanceReporting_ = on; }
 
   [[nodiscard]] const std::vector<AnalyticsEvent>& events() const noexcept { return events_; }
   [[nodiscard]] bool performanceReporting() const noexcept { return performanceReporting_; }
+  // How many of the oldest events were let go.
+  [[nodiscard]] std::size_t dropped() const noexcept { return dropped_; }
 
  private:
+  void keep(AnalyticsEvent e) {
+    if (events_.size() >= 2 * kKept) {
+      const auto drop = events_.size() - kKept;
+      events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(drop));
+      dropped_ += drop;
+    }
+    events_.push_back(std::move(e));
+  }
+
   std::vector<AnalyticsEvent> events_;
+  std::size_t dropped_ = 0;
   bool performanceReporting_ = false;
 };
 

@@ -10,6 +10,11 @@ VoiceId SilentAudioBackend::startVoice(const VoiceRequest& request) {
   if (!request.clip) return 0;
   VoiceId id = next_++;
   voices_[id] = Voice{now_ + request.clip->duration(), request.loop, request.volume};
+  if (plays_.size() >= 2 * kKeptPlays) {
+    const auto drop = plays_.size() - kKeptPlays;
+    plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(drop));
+    droppedPlays_ += drop;
+  }
   plays_.push_back({request.clip->name(), request.sourceName, request.oneShot, request.loop, request.volume, now_});
   return id;
 }

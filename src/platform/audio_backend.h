@@ -57,9 +57,16 @@ class SilentAudioBackend : public AudioBackend {
 
   [[nodiscard]] double now() const noexcept { return now_; }
   [[nodiscard]] std::size_t playingVoiceCount() const;
-  // Every start, in order (kept until cleared).
+  // The starts, in order, until cleared; a session of hours starts hundreds of
+  // thousands, so only the latest are kept (between kKeptPlays and twice that).
+  static constexpr std::size_t kKeptPlays = 4096;
   [[nodiscard]] const std::vector<PlayRecord>& plays() const noexcept { return plays_; }
-  void clearPlays() { plays_.clear(); }
+  // How many of the oldest starts were let go.
+  [[nodiscard]] std::size_t droppedPlays() const noexcept { return droppedPlays_; }
+  void clearPlays() {
+    plays_.clear();
+    droppedPlays_ = 0;
+  }
 
  private:
   struct Voice {
@@ -71,6 +78,7 @@ class SilentAudioBackend : public AudioBackend {
   VoiceId next_ = 1;
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<PlayRecord> plays_;
+  std::size_t droppedPlays_ = 0;
 };
 
 }  // namespace qv

@@ -64,6 +64,8 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
       {"--headless --dt -1", 2, "--dt: expected seconds per frame above 0"},
       {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},
       {"--headless --script", 2, "--script"},
+      {"--headless --sample-every 5", 2, "--sample-every: goes with --stats"},
+      {"--headless --stats --sample-every 0", 2, "--sample-every: expected seconds above 0"},
 #ifdef QV_HAVE_DESKTOP
       {"--headless --screenshot shot.png", 2, "--screenshot: the headless runner draws nothing"},
       {"--at 2", 2, "--at: goes with --screenshot"},

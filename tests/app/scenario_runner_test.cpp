@@ -154,6 +154,28 @@ TEST_F(ScenarioRunnerTest, StatsFollowTheDumpsAndCarryEveryFigure) {
   EXPECT_NE(lines[3].find(" max "), std::string::npos);
 }
 
+TEST_F(ScenarioRunnerTest, SamplesComeAlongTheRunAtTheirGameTimes) {
+  options.seconds = 1.0;
+  options.stats = true;
+  options.sampleEvery = 0.3;
+  ASSERT_EQ(run(), qv::kExitOk);
+  std::vector<std::string> samples;
+  for (const auto& l : otherLines())
+    if (l.rfind("stats: sample ", 0) == 0) samples.push_back(l);
+  ASSERT_EQ(samples.size(), 3u) << out.str();
+  const char* times[] = {"0.300", "0.600", "0.900"};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    std::istringstream in(samples[i].substr(14));
+    std::string t, scene;
+    long live = -1, rss = -1;
+    in >> t >> live >> rss >> scene;
+    EXPECT_EQ(t, times[i]);
+    EXPECT_EQ(live, 1);
+    EXPECT_GT(rss, 0);
+    EXPECT_EQ(scene, "Boot");
+  }
+}
+
 TEST_F(ScenarioRunnerTest, ClockStartsNowFollowsTheFramesAndCanBeSet) {
   qv::Inspect::state("clock", [] {
     auto t = qv::service<qv::Clock>().now();
