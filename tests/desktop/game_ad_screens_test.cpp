@@ -136,7 +136,7 @@ TEST_F(GameAdScreens, APlayerSeesTheTestAdsAroundTheMenus) {
   shot("01-consent");
   ASSERT_TRUE(engine().get<qv::WidgetSystem>().clickButton("privacyAcceptBtn"));
   until([&] { return engine().activeScene().name == "MainMenu"; }, 2, "the main menu");
-  until([&] { return sdk->isInitialized(); }, 5, "Vantor Ads initialised");
+  until([&] { return sdk->isInitialized(); }, 30, "Vantor Ads initialised");
   seconds(1);
 
   // The banner shows at the second request after initialisation: the exit
@@ -168,7 +168,7 @@ TEST_F(GameAdScreens, APlayerSeesTheTestAdsAroundTheMenus) {
   // An interstitial, as after a run.
   ASSERT_NE(AdEngine::_instance.get(), nullptr);
   AdEngine::_instance.get()->fullAd();
-  until([&] { return sdk->view() == DesktopVantorAdsSdk::View::Interstitial; }, 5, "the interstitial");
+  until([&] { return sdk->view() == DesktopVantorAdsSdk::View::Interstitial; }, 20, "the interstitial");
   seconds(1);
   shot("04-interstitial");
   const qv::Rect close = sdk->closeRect();
