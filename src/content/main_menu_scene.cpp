@@ -362,6 +362,13 @@ void buildMainMenuScene(qv::Engine& e) {
   bonusBg.anchor = bonusBg.pivot = {0.5f, 0.5f};
   bonusBg.color = {0.12f, 0.16f, 0.3f, 0.97f};
   bonusBg.depth = 10;
+  // The menu behind the message is dimmed, so the panel does not read as
+  // dropped across the menu's buttons.
+  auto& bonusDim = b.object("DailyBonusDim", &bonusPanel, {}).addComponent<qv::Sprite>();
+  bonusDim.rect = {0, 0, 8000, 8000};
+  bonusDim.anchor = bonusDim.pivot = {0.5f, 0.5f};
+  bonusDim.color = {0, 0, 0, 0.6f};
+  bonusDim.depth = 9;
   auto& bonusTitle = b.object("DailyBonusTitle", &bonusPanel, {}).addComponent<qv::Label>();
   bonusTitle.rect = {0, 20, 360, 40};
   bonusTitle.text = "Daily bonus!";

@@ -56,11 +56,17 @@ void addRewardOffer(qv::Engine& e) {
   coinsLabel.text = std::to_string(qv::service<qv::SettingsStore>().getInt("Total_money"));
 
   // The congratulation prompt; its texts are replaced in the stored language.
+  // It dims the menu behind it, so it reads as a message over the menu and
+  // not as a panel dropped across its buttons.
   qv::GameObject& prompt = child(e, "VideoAddCongoPrompt", nullptr);
-  auto& shade = sprite(prompt, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
+  auto& dim = sprite(prompt, {0, 0, 8000, 8000}, {0, 0, 0, 0.6f}, 39);
+  dim.anchor = dim.pivot = {0.5f, 0.5f};
+  qv::GameObject& frame = child(e, "videoFrame", &prompt);
+  auto& shade = sprite(frame, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
   shade.anchor = shade.pivot = {0.5f, 0.5f};
   qv::GameObject& bg = child(e, "videoBg", &prompt);
-  sprite(bg, {10, 10, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
+  auto& card = sprite(bg, {0, 0, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
+  card.anchor = card.pivot = {0.5f, 0.5f};
   label(e, "lbl", bg, {0, 15, 360, 40}, "Rewards!", 30, 42);
   label(e, "lbl_2", bg, {0, 65, 360, 30}, "You have received", 20, 42);
   label(e, "videoAmount", bg, {0, 100, 360, 40}, "0", 32, 42);

@@ -33,10 +33,11 @@ void drawExitPromptTextures(qv::Engine& e) {
   auto& lib = e.get<qv::TextureLibrary>();
   if (lib.has("exitGamesBg")) return;
   lib.add("exitGamesBg", 4, 4, [](int, int) { return Color{0, 0, 0, 0.55f}; });
-  // A centred panel on a clear image, since it is drawn over the whole screen.
+  // Drawn over the whole screen: the panel runs close to its edges, since the
+  // prompt's buttons span 9.5 to 790.5 across and reach 473 down.
   lib.add("exitPanel", 200, 120, [](int x, int y) {
-    const bool inside = x >= 20 && x < 180 && y >= 4 && y < 116;
-    const bool rim = inside && (x < 22 || x >= 178 || y < 6 || y >= 114);
+    const bool inside = x >= 1 && x < 199 && y >= 1 && y < 119;
+    const bool rim = inside && (x < 2 || x >= 198 || y < 2 || y >= 118);
     if (!inside) return Color{0, 0, 0, 0};
     return rim ? Color{0.95f, 0.8f, 0.2f, 1} : Color{0.1f, 0.12f, 0.22f, 0.96f};
   });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
@@ -94,6 +95,12 @@ bool DesktopGame::open(std::string& error) {
   input_->onPause = [this] { pressPause(); };
   input_->overlayOpen = [this] { return overlay_->leaderboardsShown(); };
   input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
+  // Vantor Ads in test mode shows its ads in the window; the configure hook
+  // may put another SDK in place.
+  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
+  auto view = [this]() -> OverlayView* { return dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>()); };
+  input_->overlayView = view;
+  overlay_->overlayView = view;
   layout();
 
   if (hooks_.configure) hooks_.configure(e);

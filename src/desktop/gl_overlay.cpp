@@ -56,6 +56,7 @@ void GlOverlay::guiPass() {
   if (engine_.find<WidgetSystem>()) drawWidgets(library);
   if (engine_.find<GuiSystem>()) drawGui(library);
   if (leaderboardShown_) drawLeaderboards();
+  if (OverlayView* v = overlayView ? overlayView() : nullptr) drawPieces(v->overlayPieces());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -158,6 +159,16 @@ void GlOverlay::drawGui(TextureLibrary& library) {
     const Color c = cmd.pressed ? times(tint, {0.8f, 0.8f, 0.8f, 1}) : tint;
     rect(verts_, r.x, r.y, r.width, r.height, c);
     flush(tex, FlatMode::Rgba);
+  }
+}
+
+void GlOverlay::drawPieces(const std::vector<OverlayPiece>& pieces) {
+  for (const OverlayPiece& p : pieces) {
+    if (p.fill.a > 0) {
+      rect(verts_, p.rect.x, p.rect.y, p.rect.width, p.rect.height, clamped(p.fill));
+      flush(0, FlatMode::Rgba);
+    }
+    text(p.text, p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.textSize, clamped(p.textColor), LineAlign::Center);
   }
 }
 

@@ -1,13 +1,16 @@
 // The screen-space pass, drawn over every camera after the immediate GUI has
 // run: the widget trees, the GUI's draw commands, and the desktop's own
-// leaderboard table when the host activity asked for it.
+// leaderboard table when the host activity asked for it, and last of all what
+// lies over the game (the test ads).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "desktop/gl_resources.h"
+#include "desktop/overlay_view.h"
 #include "platform/engine_system.h"
 
 namespace qv {
@@ -29,6 +32,8 @@ class GlOverlay final : public EngineSystem {
   void showLeaderboards(std::vector<std::pair<std::string, int>> rows);
   void hideLeaderboards() { leaderboardShown_ = false; }
   [[nodiscard]] bool leaderboardsShown() const noexcept { return leaderboardShown_; }
+  // What lies over the game; may return null.
+  std::function<OverlayView*()> overlayView;
   // Wall seconds the pass took on this thread in the last frame.
   [[nodiscard]] double secondsLastFrame() const noexcept { return seconds_; }
 
@@ -36,6 +41,7 @@ class GlOverlay final : public EngineSystem {
   void drawWidgets(TextureLibrary& library);
   void drawGui(TextureLibrary& library);
   void drawLeaderboards();
+  void drawPieces(const std::vector<OverlayPiece>& pieces);
   // A rectangle in screen pixels (origin top left) with a texture's corner uvs.
   void rect(std::vector<FlatVertex>& out, float x, float y, float w, float h, Color c, Vec2 uv0 = {0, 0},
             Vec2 uv1 = {1, 1});

@@ -45,6 +45,14 @@ void SdlInput::releaseAll() {
   triggerL_ = triggerR_ = false;
 }
 
+OverlayView* SdlInput::view() {
+  OverlayView* v = overlayView ? overlayView() : nullptr;
+  const bool covered = v && v->overlayCoversAll();
+  if (covered && !covered_) releaseAll();
+  covered_ = covered;
+  return v;
+}
+
 void SdlInput::pointer(Uint8 button, bool down, Sint32 x, Sint32 y) {
   // Only the Input system is fed: widgets and the immediate GUI take their
   // pointer from it, so a click reaches each of them exactly once.
@@ -73,11 +81,43 @@ void SdlInput::key(const char* name, bool down) {
     in.keyUp(name);
 }
 
+bool SdlInput::takenByCover(const SDL_Event& e, OverlayView& v) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT)
+        v.overlayPointer(e.type == SDL_MOUSEBUTTONDOWN, box_.toTopLeft(static_cast<float>(e.button.x) * scale_,
+                                                                       static_cast<float>(e.button.y) * scale_));
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_F11) return false;  // the window's, not the game's
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) v.overlayKey("Escape", e.type == SDL_KEYDOWN);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+        v.overlayKey("Escape", e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      // Motion, sensors and devices coming and going keep their course.
+      return false;
+  }
+}
+
 void SdlInput::handle(const SDL_Event& e) {
+  if (OverlayView* v = view(); v && v->overlayCoversAll() && takenByCover(e, *v)) return;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      // A view drawn over the game (a banner) lies over the leaderboard table too.
+      if (OverlayView* v = view(); v && e.button.button == SDL_BUTTON_LEFT &&
+                                   v->overlayPointer(down, box_.toTopLeft(static_cast<float>(e.button.x) * scale_,
+                                                                          static_cast<float>(e.button.y) * scale_)))
+        return;
       if (overlayOpen && overlayOpen()) {
         if (!down && e.button.button == SDL_BUTTON_LEFT && closeOverlay) closeOverlay();
         return;
@@ -183,6 +223,7 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::frame(float dt) {
+  view();
   Input& in = engine_.get<Input>();
   if (sensorSeen_) {
     in.setAcceleration(sensorG_);

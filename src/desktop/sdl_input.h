@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/input_mapping.h"
+#include "desktop/overlay_view.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -51,12 +52,22 @@ class SdlInput {
   // reaching the game.
   std::function<bool()> overlayOpen;
   std::function<void()> closeOverlay;
+  // What is drawn over the game and sees input first (the test ads); may
+  // return null.
+  std::function<OverlayView*()> overlayView;
 
  private:
   void pointer(Uint8 button, bool down, Sint32 x, Sint32 y);
   void key(const char* name, bool down);
   void openController(int index);
   void openSensor();
+  // The view over the game, if any; when it begins to cover everything, the
+  // game lets go of what was held, as on a phone when another window comes up.
+  OverlayView* view();
+  // While a view covers the game: hands it what it wants (the primary
+  // pointer, the back key) and keeps the game's input from it. False for
+  // events that keep their course.
+  bool takenByCover(const SDL_Event& e, OverlayView& v);
 
   Engine& engine_;
   Letterbox box_;
@@ -72,6 +83,7 @@ class SdlInput {
   Vec3 sensorG_{0, 0, -1};
   float lastTilt_ = 0;
   bool fed_ = false;
+  bool covered_ = false;
 };
 
 }  // namespace qv
