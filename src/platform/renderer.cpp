@@ -54,8 +54,10 @@ Mat4 Renderer::localToWorld() const {
 }
 
 Bounds Renderer::bounds() const {
-  const Bounds& local = localBounds_;
   const Transform& t = transform();
+  const std::uint64_t version = t.poseVersion();
+  if (version == boundsVersion_) return worldBounds_;
+  const Bounds& local = localBounds_;
   const Quat r = t.rotation();
   const Vec3 s = t.lossyScale();
   const Vec3 c = t.position() + r * scaleEach(local.center, s);
@@ -66,6 +68,8 @@ Bounds Renderer::bounds() const {
   b.extents = {std::abs(ax.x) * h.x + std::abs(ay.x) * h.y + std::abs(az.x) * h.z,
                std::abs(ax.y) * h.x + std::abs(ay.y) * h.y + std::abs(az.y) * h.z,
                std::abs(ax.z) * h.x + std::abs(ay.z) * h.y + std::abs(az.z) * h.z};
+  worldBounds_ = b;
+  boundsVersion_ = version;
   return b;
 }
 

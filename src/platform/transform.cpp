@@ -8,11 +8,48 @@
 
 namespace qv {
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+std::uint64_t nextPoseVersion() noexcept {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Vec3 Transform::position() const {
+  if (!parent_) return localPos_;
+  if (!(cached_ & kHasPosition)) {
+    worldPos_ = parent_->transformPoint(localPos_);
+    cached_ |= kHasPosition;
+    markRead();
+  }
+  return worldPos_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRot_;
+  if (!(cached_ & kHasRotation)) {
+    worldRot_ = parent_->rotation() * localRot_;
+    cached_ |= kHasRotation;
+    markRead();
+  }
+  return worldRot_;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (!(cached_ & kHasScale)) {
+    worldScale_ = scaleEach(parent_->lossyScale(), localScale_);
+    cached_ |= kHasScale;
+    markRead();
+  }
+  return worldScale_;
+}
+
+void Transform::invalidatePose() noexcept {
+  if (fresh_) return;
+  fresh_ = true;
+  cached_ = 0;
+  version_ = nextPoseVersion();
+  for (Transform* c : children_) c->invalidatePose();
+}
 
 Vec3 Transform::transformPoint(Vec3 p) const {
   Vec3 local = localRot_ * scaleEach(p, localScale_) + localPos_;
@@ -26,7 +63,10 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
   return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-void Transform::changed() noexcept { object_->engine().notePoseChange(); }
+void Transform::changed() noexcept {
+  invalidatePose();
+  object_->engine().notePoseChange();
+}
 
 void Transform::setPosition(Vec3 p) {
   localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
@@ -80,6 +120,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     } else {
       localScale_ = ws;
     }
+    changed();
   }
   object_->hierarchyActivityChanged(wasActive);
 }
