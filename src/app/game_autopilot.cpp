@@ -33,8 +33,7 @@ constexpr float kRoughLength = 20.0f;  // more than half the length of any vehic
 constexpr double kPressRetry = 1.0;    // seconds between PlayAgain presses that did not take
 
 const Collider* colliderOf(const GameObject& o) {
-  for (const Collider* c : o.getComponents<Collider>())
-    if (c->enabled()) return c;
+  if (const Collider* c = o.findComponent<Collider>([](const Collider& k) { return k.enabled(); })) return c;
   return o.getComponentInChildren<Collider>();
 }
 

@@ -82,8 +82,9 @@ void Transform::translate(Vec3 d, Space relativeTo) {
   setPosition(position() + (relativeTo == Space::Self ? rotation() * d : d));
 }
 
-void Transform::rotate(Vec3 e, Space relativeTo) {
-  Quat q = Quat::euler(e);
+void Transform::rotate(Vec3 e, Space relativeTo) { rotateBy(Quat::euler(e), relativeTo); }
+
+void Transform::rotateBy(Quat q, Space relativeTo) {
   if (relativeTo == Space::Self) {
     localRot_ = (localRot_ * q).normalized();
     changed();
