@@ -2,6 +2,9 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -82,9 +85,32 @@ void Transform::translate(Vec3 d, Space relativeTo) {
   setPosition(position() + (relativeTo == Space::Self ? rotation() * d : d));
 }
 
-void Transform::rotate(Vec3 e, Space relativeTo) { rotateBy(Quat::euler(e), relativeTo); }
+namespace {
 
-void Transform::rotateBy(Quat q, Space relativeTo) {
+// Wheels, coins and rocks turn by the same few angles every frame; the turn is
+// worked out once per angle (keyed on the exact bits, so -0 and 0 stay apart).
+Quat eulerTurn(Vec3 e) {
+  struct Entry {
+    std::array<std::uint32_t, 3> key;
+    Quat q;
+  };
+  thread_local std::array<Entry, 8> kept{};
+  thread_local std::size_t used = 0, next = 0;
+  const std::array<std::uint32_t, 3> key{std::bit_cast<std::uint32_t>(e.x), std::bit_cast<std::uint32_t>(e.y),
+                                         std::bit_cast<std::uint32_t>(e.z)};
+  for (std::size_t i = 0; i < used; ++i)
+    if (kept[i].key == key) return kept[i].q;
+  Entry& slot = kept[next];
+  next = (next + 1) % kept.size();
+  used = std::max(used, next == 0 ? kept.size() : next);
+  slot = {key, Quat::euler(e)};
+  return slot.q;
+}
+
+}  // namespace
+
+void Transform::rotate(Vec3 e, Space relativeTo) {
+  Quat q = eulerTurn(e);
   if (relativeTo == Space::Self) {
     localRot_ = (localRot_ * q).normalized();
     changed();

@@ -52,9 +52,6 @@ class Transform : public Object {
 
   void translate(Vec3 d, Space relativeTo = Space::Self);
   void rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
-  // The same turn given as a rotation (for a caller that turns by one amount
-  // every frame and keeps the rotation instead of working it out again).
-  void rotateBy(Quat q, Space relativeTo = Space::Self);
 
   // Maps a point or direction of this transform's own space to world space and back.
   [[nodiscard]] Vec3 transformPoint(Vec3 p) const;

@@ -18,13 +18,8 @@ void trafficCar::start() {
 void trafficCar::update() {
   const float dt = qv::engine().time().deltaTime;
   transform().translate({0, 0, speed * dt}, qv::Space::Self);
-  const float angle = 2.0f * wheelTurnSpeed * dt;
-  if (angle != wheelTurnAngle_) {
-    wheelTurnAngle_ = angle;
-    wheelTurn_ = qv::Quat::euler({angle, 0, 0});
-  }
   for (auto& w : wheelObjs)
-    if (auto* t = w.get()) t->rotateBy(wheelTurn_, qv::Space::Self);
+    if (auto* t = w.get()) t->rotate({2.0f * wheelTurnSpeed * dt, 0, 0}, qv::Space::Self);
 }
 
 void trafficCar::onCollisionEnter(qv::Collision& collision) {

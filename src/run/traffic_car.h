@@ -26,7 +26,4 @@ class trafficCar final : public qv::Behaviour<trafficCar> {
 
  private:
   qv::Ref<qv::Transform> thisTransform_;
-  // The wheels turn by the same angle every frame at a steady frame time.
-  float wheelTurnAngle_ = 0;
-  qv::Quat wheelTurn_{};
 };
