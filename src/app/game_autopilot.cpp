@@ -33,8 +33,7 @@ constexpr float kRoughLength = 20.0f;  // more than half the length of any vehic
 constexpr double kPressRetry = 1.0;    // seconds between PlayAgain presses that did not take
 
 const Collider* colliderOf(const GameObject& o) {
-  for (const Collider* c : o.getComponents<Collider>())
-    if (c->enabled()) return c;
+  if (const Collider* c = o.findComponent<Collider>([](const Collider& k) { return k.enabled(); })) return c;
   return o.getComponentInChildren<Collider>();
 }
 
@@ -96,56 +95,137 @@ std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstac
   return contactInWindow(car, targetX, o, w->first, w->second, kMargin);
 }
 
-Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
-              const std::vector<Obstacle>& pickups) {
-  // Only traffic that comes level with the vehicle within the horizon matters,
-  // whatever lane it takes; that is rarely more than a few.
-  struct Near {
-    const Obstacle* o;
-    float t0, t1;
-  };
+namespace {
+
+// An obstacle that comes level within the horizon, with what contactInWindow
+// works out from it alone, so the lanes tried share it.
+struct Near {
+  float t0, t1;
+  float reach0, reach1;  // car.lateral * t0 / t1
+  float lo, hi;          // the band kept clear (margin and half width on either side)
+  float hitLo, hitHi;    // the band touched (no margin)
+};
+
+// contactInWindow for a prepared obstacle and a band [lo, hi], identical in value.
+inline std::optional<float> contactIn(const Vehicle& car, float xa, float xb, float t0, float lo, float hi) {
+  if (std::max(xa, xb) < lo || std::min(xa, xb) > hi) return std::nullopt;
+  if (xa >= lo && xa <= hi) return t0;
+  const float edge = xb > xa ? lo : hi;
+  return t0 + (car.lateral > 0 ? std::fabs(edge - xa) / car.lateral : 0.0f);
+}
+
+struct Prepared {
+  std::vector<Near> near, gains;
+};
+
+Prepared prepare(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+                 const std::vector<Obstacle>& pickups) {
   // Nor does anything the vehicle cannot reach sideways before it has passed.
   auto inReach = [&](const Obstacle& o, float t1, float margin) {
     const float reach = car.lateral * t1 + car.halfWidth + margin;
     return o.xMin - car.x <= reach && car.x - o.xMax <= reach;
   };
-  std::vector<Near> near, gains;
+  auto make = [&](const Obstacle& o, float t0, float t1, float margin) {
+    return Near{t0,
+                t1,
+                car.lateral * std::max(t0, 0.0f),
+                car.lateral * std::max(t1, 0.0f),
+                o.xMin - margin - car.halfWidth,
+                o.xMax + margin + car.halfWidth,
+                o.xMin - 0.0f - car.halfWidth,
+                o.xMax + 0.0f + car.halfWidth};
+  };
+  Prepared p;
   for (const Obstacle& o : traffic)
     if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, kMargin))
-      near.push_back({&o, w->first, w->second});
+      p.near.push_back(make(o, w->first, w->second, kMargin));
   for (const Obstacle& o : pickups)
     if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, -kPickupReach))
-      gains.push_back({&o, w->first, w->second});
+      p.gains.push_back(make(o, w->first, w->second, -kPickupReach));
+  return p;
+}
 
+// What heading for x meets: the earliest closing in and the earliest touch.
+struct Meets {
+  std::optional<float> close, hit;
+};
+
+Meets meets(const Vehicle& car, float x, const std::vector<Near>& near) {
+  Meets m;
+  const float gap = x - car.x;
+  const float absGap = std::fabs(gap);
+  for (const Near& n : near) {
+    // As pathX: the vehicle's x runs one way only, so over [t0, t1] it sweeps one interval.
+    const float xa = car.x + std::copysign(std::min(absGap, n.reach0), gap);
+    const float xb = car.x + std::copysign(std::min(absGap, n.reach1), gap);
+    const auto t = contactIn(car, xa, xb, n.t0, n.lo, n.hi);
+    if (!t) continue;  // no touch without coming closer first
+    m.close = m.close ? std::min(*m.close, *t) : *t;
+    if (auto h = contactIn(car, xa, xb, n.t0, n.hitLo, n.hitHi)) m.hit = m.hit ? std::min(*m.hit, *h) : *h;
+  }
+  return m;
+}
+
+bool picksUp(const Vehicle& car, float x, const Near& g) {
+  const float gap = x - car.x;
+  const float absGap = std::fabs(gap);
+  const float xa = car.x + std::copysign(std::min(absGap, g.reach0), gap);
+  const float xb = car.x + std::copysign(std::min(absGap, g.reach1), gap);
+  return contactIn(car, xa, xb, g.t0, g.lo, g.hi).has_value();
+}
+
+// The x values a plan tries, in the order it tries them.
+template <class F>
+void forEachLane(const Vehicle& car, float here, F&& f) {
+  if (f(here)) return;
+  for (float x = car.lo; x <= car.hi + 1e-3f; x += kLaneStep)
+    if (f(std::min(x, car.hi))) return;
+}
+
+}  // namespace
+
+Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+              const std::vector<Obstacle>& pickups) {
+  // Only traffic that comes level with the vehicle within the horizon matters,
+  // whatever lane it takes; that is rarely more than a few.
+  const Prepared p = prepare(car, traffic, horizon, pickups);
   const float here = std::clamp(car.x, car.lo, car.hi);
   const float middle = 0.5f * (car.lo + car.hi);
   Plan best{here, std::nullopt, std::nullopt};
-  if (near.empty() && gains.empty()) return best;
+  if (p.near.empty() && p.gains.empty()) return best;
   double bestCost = std::numeric_limits<double>::infinity();
-  auto consider = [&](float x) {
-    std::optional<float> close, hit;
-    for (const Near& n : near) {
-      const auto t = contactInWindow(car, x, *n.o, n.t0, n.t1, kMargin);
-      if (!t) continue;  // no touch without coming closer first
-      close = close ? std::min(*close, *t) : *t;
-      if (auto h = contactInWindow(car, x, *n.o, n.t0, n.t1, 0)) hit = hit ? std::min(*hit, *h) : *h;
-    }
+  forEachLane(car, here, [&](float x) {
+    const Meets m = meets(car, x, p.near);
     // Touching nothing always beats a touch, keeping the margin beats coming
     // closer; then the latest of either, then pick-ups, distance and the middle.
     double cost = std::fabs(x - car.x) + 0.25 * std::fabs(x - middle);
-    for (const Near& g : gains)
-      if (contactInWindow(car, x, *g.o, g.t0, g.t1, -kPickupReach)) cost -= kPickupWorth;
-    if (close) cost += 1e5 - *close * 1e3;
-    if (hit) cost += 1e8 - *hit * 1e6;
+    for (const Near& g : p.gains)
+      if (picksUp(car, x, g)) cost -= kPickupWorth;
+    if (m.close) cost += 1e5 - *m.close * 1e3;
+    if (m.hit) cost += 1e8 - *m.hit * 1e6;
     if (cost < bestCost) {
       bestCost = cost;
-      best = {x, close, hit};
+      best = {x, m.close, m.hit};
     }
-  };
-  consider(here);
-  for (float x = car.lo; x <= car.hi + 1e-3f; x += kLaneStep) consider(std::min(x, car.hi));
+    return false;
+  });
   return best;
 }
+
+namespace {
+
+// Whether planLane would find a lane that keeps the margin to all traffic.
+bool hasClearLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
+  // planLane's choice keeps the margin whenever some lane does (the margin
+  // outweighs every other term), so the first such lane settles it.
+  const Prepared p = prepare(car, traffic, horizon, {});
+  if (p.near.empty()) return true;
+  bool clear = false;
+  forEachLane(car, std::clamp(car.x, car.lo, car.hi), [&](float x) { return clear = !meets(car, x, p.near).close; });
+  return clear;
+}
+
+}  // namespace
 
 void GameAutopilot::setKey(ScriptTarget& input, const char* key, bool& held, bool want) {
   if (held == want) return;
@@ -254,7 +334,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   // Nitrous only when the faster run stays clear for a while longer.
   bool wantNitrous = false;
   if (!brakeHeld_ && NitrousIndicator::NitrousCount > 1) {
-    wantNitrous = !planLane(fast, traffic, kHorizon * 1.5f).contactIn;
+    wantNitrous = hasClearLane(fast, traffic, kHorizon * 1.5f);
   }
   // A press that found the gauge empty lit nothing: let go, so that the next
   // press is a new one.

@@ -7,15 +7,27 @@ namespace qv {
 
 void BoxCollider::setCenter(Vec3 c) noexcept {
   center_ = c;
+  boxVersion_ = 0;
   shapeChanged();
 }
 
 void BoxCollider::setSize(Vec3 s) noexcept {
   size_ = s;
+  boxVersion_ = 0;
   shapeChanged();
 }
 
 OrientedBox BoxCollider::worldBox() const {
+  const Transform& t = transform();
+  const std::uint64_t version = t.poseVersion();
+  if (version != boxVersion_) {
+    box_ = measure();
+    boxVersion_ = version;
+  }
+  return box_;
+}
+
+OrientedBox BoxCollider::measure() const {
   const Transform& t = transform();
   if (!t.parent()) return OrientedBox::fromPose(t.localPosition(), t.localRotation(), t.localScale(), center_, size_);
   // Under a parent the centre goes through the whole chain, so a rotated child of a

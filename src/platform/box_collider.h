@@ -1,6 +1,8 @@
 // BoxCollider: an oriented box in the object's own units, scaled by its lossy scale.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/collider.h"
 
 namespace qv {
@@ -18,8 +20,12 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   [[nodiscard]] std::string_view typeName() const override { return "BoxCollider"; }
 
  private:
+  [[nodiscard]] OrientedBox measure() const;
   Vec3 center_{};
   Vec3 size_{1, 1, 1};
+  // Physics and the game ask for the box every frame; most do not move between.
+  mutable OrientedBox box_{};
+  mutable std::uint64_t boxVersion_ = 0;  // the transform's pose version of box_ (0: none)
 };
 
 }  // namespace qv

@@ -230,6 +230,7 @@ GameObject& Engine::instantiateTree(const GameObject& original, Transform* paren
   } else {
     root.transform_.localPos_ = position ? *position : original.transform_.position();
     root.transform_.localRot_ = rotation ? *rotation : original.transform_.rotation();
+    root.transform_.invalidatePose();
   }
   std::vector<GameObject*> tree;
   collectTree(root, tree);

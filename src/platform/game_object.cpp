@@ -10,7 +10,10 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() {
   transform_.detachFromParent();
-  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+  for (Transform* c : transform_.children_) {
+    c->parent_ = nullptr;
+    c->invalidatePose();
+  }
 }
 
 bool GameObject::activeInHierarchy() const noexcept {

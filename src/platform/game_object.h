@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -51,7 +53,16 @@ class GameObject : public Object {
   [[nodiscard]] T* getComponent() const {
     for (auto& c : components_)
       if (!c->removing_)
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        if (auto* p = as<T>(c.get())) return p;
+    return nullptr;
+  }
+  // The first component of type T (not on its way out) for which pred holds;
+  // getComponents without the list, for a caller that asks every frame.
+  template <class T, class Pred>
+  [[nodiscard]] T* findComponent(Pred&& pred) const {
+    for (auto& c : components_)
+      if (!c->removing_)
+        if (auto* p = as<T>(c.get()); p && pred(*p)) return p;
     return nullptr;
   }
   template <class T>
@@ -59,7 +70,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->removing_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (auto* p = as<T>(c.get())) out.push_back(p);
     return out;
   }
   // Depth-first in hierarchy order, this object first. Inactive children are
@@ -88,9 +99,7 @@ class GameObject : public Object {
       if (T* p = t->gameObject().getComponent<T>()) return p;
     return nullptr;
   }
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
-    return components_;
-  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept { return components_; }
 
   // Visits this object and its descendants in hierarchy order.
   template <class F>
@@ -100,6 +109,16 @@ class GameObject : public Object {
   }
 
  private:
+  // A class nothing derives from is matched on its exact type, which costs far
+  // less than walking the class tree (and gives the same answer).
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   friend class Engine;
   friend class Component;
   friend class Transform;
@@ -122,6 +141,5 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
-
 
 }  // namespace qv

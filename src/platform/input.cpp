@@ -123,6 +123,9 @@ int indexOfCanonical(std::string_view name) {
   return -1;
 }
 
+// Enough for every name a game polls; the rest are looked up each time.
+constexpr std::size_t kKnownNamesKept = 32;
+
 }  // namespace
 
 std::string_view Input::canonicalKey(std::string_view name) {
@@ -131,7 +134,10 @@ std::string_view Input::canonicalKey(std::string_view name) {
 }
 
 int Input::keyIndex(std::string_view name, bool logUnknown) const {
+  for (const auto& [known, index] : knownNames_)
+    if (known == name) return index;
   int i = indexOfCanonical(name);
+  if (i >= 0 && knownNames_.size() < kKnownNamesKept) knownNames_.emplace_back(name, i);
   if (i < 0 && logUnknown) {
     std::string n(name);
     if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), n) == reportedUnknown_.end()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine_system.h"
@@ -110,6 +111,9 @@ class Input : public EngineSystem, public InputSink {
   Vec2 pointer_;
   Vec3 acceleration_{0, 0, -1};
   mutable std::vector<std::string> reportedUnknown_;
+  // Names the game asks for every frame, as given, with their key: the lookup
+  // ignores case and knows aliases, which is too slow to repeat each frame.
+  mutable std::vector<std::pair<std::string, int>> knownNames_;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/bounds.h"
@@ -32,6 +33,7 @@ class Renderer final : public Behaviour<Renderer>, public ColorTarget {
   void setMesh(Mesh m) {
     mesh_ = std::move(m);
     localBounds_ = mesh_.localBounds();
+    boundsVersion_ = 0;
   }
 
   // Slot 0; a renderer always has at least one material.
@@ -61,6 +63,10 @@ class Renderer final : public Behaviour<Renderer>, public ColorTarget {
   // The visibility pass asks for bounds of every renderer every frame; a model
   // of many parts would otherwise be re-measured each time.
   Bounds localBounds_;
+  // The world bounds as of the transform's pose version (0: none yet); most
+  // renderers do not move from one frame to the next.
+  mutable Bounds worldBounds_;
+  mutable std::uint64_t boundsVersion_ = 0;
   std::vector<MaterialPtr> materials_;
   bool visible_ = false;
   RegisteredFlag registered_;

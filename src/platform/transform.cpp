@@ -2,17 +2,57 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
 
 namespace qv {
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+std::uint64_t nextPoseVersion() noexcept {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Vec3 Transform::position() const {
+  if (!parent_) return localPos_;
+  if (!(cached_ & kHasPosition)) {
+    worldPos_ = parent_->transformPoint(localPos_);
+    cached_ |= kHasPosition;
+    markRead();
+  }
+  return worldPos_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRot_;
+  if (!(cached_ & kHasRotation)) {
+    worldRot_ = parent_->rotation() * localRot_;
+    cached_ |= kHasRotation;
+    markRead();
+  }
+  return worldRot_;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (!(cached_ & kHasScale)) {
+    worldScale_ = scaleEach(parent_->lossyScale(), localScale_);
+    cached_ |= kHasScale;
+    markRead();
+  }
+  return worldScale_;
+}
+
+void Transform::invalidatePose() noexcept {
+  if (fresh_) return;
+  fresh_ = true;
+  cached_ = 0;
+  version_ = nextPoseVersion();
+  for (Transform* c : children_) c->invalidatePose();
+}
 
 Vec3 Transform::transformPoint(Vec3 p) const {
   Vec3 local = localRot_ * scaleEach(p, localScale_) + localPos_;
@@ -26,7 +66,10 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
   return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-void Transform::changed() noexcept { object_->engine().notePoseChange(); }
+void Transform::changed() noexcept {
+  invalidatePose();
+  object_->engine().notePoseChange();
+}
 
 void Transform::setPosition(Vec3 p) {
   localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
@@ -42,8 +85,32 @@ void Transform::translate(Vec3 d, Space relativeTo) {
   setPosition(position() + (relativeTo == Space::Self ? rotation() * d : d));
 }
 
+namespace {
+
+// Wheels, coins and rocks turn by the same few angles every frame; the turn is
+// worked out once per angle (keyed on the exact bits, so -0 and 0 stay apart).
+Quat eulerTurn(Vec3 e) {
+  struct Entry {
+    std::array<std::uint32_t, 3> key;
+    Quat q;
+  };
+  thread_local std::array<Entry, 8> kept{};
+  thread_local std::size_t used = 0, next = 0;
+  const std::array<std::uint32_t, 3> key{std::bit_cast<std::uint32_t>(e.x), std::bit_cast<std::uint32_t>(e.y),
+                                         std::bit_cast<std::uint32_t>(e.z)};
+  for (std::size_t i = 0; i < used; ++i)
+    if (kept[i].key == key) return kept[i].q;
+  Entry& slot = kept[next];
+  next = (next + 1) % kept.size();
+  used = std::max(used, next == 0 ? kept.size() : next);
+  slot = {key, Quat::euler(e)};
+  return slot.q;
+}
+
+}  // namespace
+
 void Transform::rotate(Vec3 e, Space relativeTo) {
-  Quat q = Quat::euler(e);
+  Quat q = eulerTurn(e);
   if (relativeTo == Space::Self) {
     localRot_ = (localRot_ * q).normalized();
     changed();
@@ -80,6 +147,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     } else {
       localScale_ = ws;
     }
+    changed();
   }
   object_->hierarchyActivityChanged(wasActive);
 }

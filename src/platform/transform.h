@@ -1,6 +1,7 @@
 // Transform: position, rotation and scale of a scene object in a hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,11 +12,15 @@ namespace qv {
 
 class GameObject;
 
+// A version number never handed out before (shared by all transforms, so that a
+// cache keyed on one cannot be fooled by another transform's count).
+std::uint64_t nextPoseVersion() noexcept;
+
 enum class Space { Self, World };
 
 class Transform : public Object {
  public:
-  explicit Transform(GameObject& owner) : object_(&owner) {}
+  explicit Transform(GameObject& owner) : object_(&owner), version_(nextPoseVersion()) {}
 
   [[nodiscard]] GameObject& gameObject() const { return *object_; }
 
@@ -66,6 +71,13 @@ class Transform : public Object {
   [[nodiscard]] Transform* find(std::string_view path) const;
   [[nodiscard]] Transform& root();
   [[nodiscard]] bool isChildOf(const Transform& other) const;
+  // Changes whenever this transform's world pose may have changed (its own or an
+  // ancestor's local values, or its parent), so that a reader can keep what it
+  // derived from the pose until then. Never 0.
+  [[nodiscard]] std::uint64_t poseVersion() const noexcept {
+    markRead();
+    return version_;
+  }
 
  private:
   friend class GameObject;
@@ -73,12 +85,30 @@ class Transform : public Object {
   void detachFromParent();
   // Counts the change on the engine, so that queries can tell nothing moved.
   void changed() noexcept;
+  // Drops the cached world pose of this transform and everything under it.
+  void invalidatePose() noexcept;
+  // A read of the cache: this one and its ancestors are no longer fresh, so the
+  // next change must walk down to them again.
+  void markRead() const noexcept {
+    for (const Transform* t = this; t && t->fresh_; t = t->parent_) t->fresh_ = false;
+  }
   GameObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
+  // The world pose is read far more often than it changes (the visibility pass
+  // and physics read every object every frame), so each part is kept once worked
+  // out, by the same formula as before. `fresh_`: nothing has read the cache since
+  // it was dropped; then all below this one have been dropped too.
+  enum : std::uint8_t { kHasPosition = 1, kHasRotation = 2, kHasScale = 4 };
+  mutable std::uint8_t cached_ = 0;
+  mutable bool fresh_ = true;
+  std::uint64_t version_;
+  mutable Vec3 worldPos_{};
+  mutable Quat worldRot_{};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace qv

@@ -3,13 +3,12 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
-
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/transform.h"
 
-class trafficCar : public qv::Behaviour<trafficCar> {
+class trafficCar final : public qv::Behaviour<trafficCar> {
  public:
   float speed = 50;
   std::vector<qv::Ref<qv::Transform>> wheelObjs;

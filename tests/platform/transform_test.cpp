@@ -1,8 +1,12 @@
 // Rotation conventions and the maths of transforms in a hierarchy.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/renderer.h"
 
 namespace {
 
@@ -158,5 +162,86 @@ TEST_F(Hierarchy, ChildLookupByPath) {
   EXPECT_EQ(parent.transform().find("Label"), nullptr);  // children only, not grandchildren
   EXPECT_EQ(&label.transform().root(), &parent.transform());
 }
+
+// The world pose, renderer bounds and collider box are kept between changes:
+// after any change above or on an object they must be what a hierarchy that was
+// never read gives, to the bit.
+struct Chain {
+  qv::Engine e;
+  qv::GameObject& top = e.createObject("Top");
+  qv::GameObject& mid = e.createObject("Mid");
+  qv::GameObject& leaf = e.createObject("Leaf");
+  qv::Renderer& renderer = leaf.addComponent<qv::Renderer>();
+  qv::BoxCollider& box = leaf.addComponent<qv::BoxCollider>();
+  Chain() {
+    top.transform().setPosition({5, 1, -3});
+    top.transform().setEulerAngles({0, 30, 0});
+    mid.transform().setParent(&top.transform(), false);
+    mid.transform().setLocalPosition({0, 2, 4});
+    mid.transform().setLocalScale({2, 1, 3});
+    leaf.transform().setParent(&mid.transform(), false);
+    leaf.transform().setLocalPosition({1, 0, 1});
+    leaf.transform().setLocalEulerAngles({10, 0, 20});
+    box.setCenter({0, 0.5f, 0});
+  }
+  struct Seen {
+    qv::Vec3 position, scale, boxCenter, boundsCenter, boundsExtents;
+    qv::Quat rotation;
+  };
+  Seen read() {
+    const qv::OrientedBox b = box.worldBox();
+    const qv::Bounds r = renderer.bounds();
+    return {leaf.transform().position(), leaf.transform().lossyScale(), b.center, r.center, r.extents,
+            leaf.transform().rotation()};
+  }
+};
+
+bool sameBits(const Chain::Seen& a, const Chain::Seen& b) {
+  auto v = [](qv::Vec3 x, qv::Vec3 y) { return x.x == y.x && x.y == y.y && x.z == y.z; };
+  return v(a.position, b.position) && v(a.scale, b.scale) && v(a.boxCenter, b.boxCenter) &&
+         v(a.boundsCenter, b.boundsCenter) && v(a.boundsExtents, b.boundsExtents) && a.rotation.x == b.rotation.x &&
+         a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
+}
+
+struct PoseChange {
+  const char* name;
+  void (*apply)(Chain&);
+};
+void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
+
+class KeptWorldPose : public ::testing::TestWithParam<PoseChange> {};
+
+TEST_P(KeptWorldPose, FollowsEveryChange) {
+  Chain kept, fresh;
+  (void)kept.read();
+  GetParam().apply(kept);
+  (void)kept.top.transform().position();  // a read above only, then a second change
+  GetParam().apply(kept);
+  GetParam().apply(fresh);
+  GetParam().apply(fresh);
+  EXPECT_TRUE(sameBits(kept.read(), fresh.read()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, KeptWorldPose,
+    ::testing::Values(
+        PoseChange{"TopMoves",
+                   [](Chain& c) {
+                     c.top.transform().translate({1, 0, 2});
+                   }},
+        PoseChange{"TopTurns",
+                   [](Chain& c) {
+                     c.top.transform().rotate({0, 15, 0});
+                   }},
+        PoseChange{"MidScales",
+                   [](Chain& c) { c.mid.transform().setLocalScale(c.mid.transform().localScale() * 1.5f); }},
+        PoseChange{"LeafTurnsInWorld",
+                   [](Chain& c) {
+                     c.leaf.transform().rotate({5, 0, 0}, qv::Space::World);
+                   }},
+        PoseChange{"LeafMovesUnderTop", [](Chain& c) { c.leaf.transform().setParent(&c.top.transform()); }},
+        PoseChange{"MidLeavesTop", [](Chain& c) { c.mid.transform().setParent(nullptr, false); }},
+        PoseChange{"BoxGrows", [](Chain& c) { c.box.setSize(c.box.size() * 2.0f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
