@@ -179,6 +179,7 @@ TEST_F(GameAdScreens, APlayerSeesTheTestAdsAroundTheMenus) {
   click(static_cast<int>(close.x + close.width / 2), static_cast<int>(close.y + close.height / 2));
   EXPECT_EQ(sdk->view(), DesktopVantorAdsSdk::View::None);
   seconds(1);
+  shot("05b-after-interstitial");
   ASSERT_FALSE(orvelta_engine::is_show_prompt) << "the close reached the menu";
 
   // Rewarded videos for the reward prompt, in Japanese and then in Korean.
