@@ -159,6 +159,8 @@ int ScenarioRunner::setUp() {
   // presses from the input, as on the device.
   e.get<GuiSystem>().setFollowInput(true);
   e.get<WidgetSystem>().setFollowInput(true);
+  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
+                                          static_cast<float>(Screen::kDefaultHeight)});
   accel_ = e.get<Input>().acceleration();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);

@@ -60,6 +60,9 @@ bool DesktopGame::open(std::string& error) {
   installPresentationSystems(e);
   // The mouse reaches widget buttons and the immediate GUI through the input.
   e.get<WidgetSystem>().setFollowInput(true);
+  // The game's widgets are laid out for 800 x 480 and grow with the window.
+  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
+                                          static_cast<float>(Screen::kDefaultHeight)});
   e.get<GuiSystem>().setFollowInput(true);
   auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
   renderer_ = renderer.get();

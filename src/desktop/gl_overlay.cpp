@@ -130,7 +130,8 @@ void GlOverlay::drawWidgets(TextureLibrary& library) {
       }
       flush(tex, FlatMode::Rgba);
     } else if (auto* l = dynamic_cast<Label*>(w)) {
-      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize), c, lineAlign(l->align));
+      const float scale = engine_.get<WidgetSystem>().layoutScale();
+      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize) * scale, c, lineAlign(l->align));
     } else if (auto* b = dynamic_cast<ScrollBar*>(w)) {
       rect(verts_, r.x, r.y, r.width, r.height, times(c, {0.25f, 0.25f, 0.25f, 0.6f}));
       const Rect h = b->handleRect();

@@ -24,16 +24,19 @@ Rect Widget::screenRect() const {
       found = true;
     }
   }
+  const WidgetSystem* ws = gameObject().engine().find<WidgetSystem>();
   if (!found) {
     Vec2 size{static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight)};
-    if (auto* ws = gameObject().engine().find<WidgetSystem>())
+    if (ws)
       size = ws->screenSize();
     else if (auto* s = gameObject().engine().find<Screen>())
       size = {static_cast<float>(s->width()), static_cast<float>(s->height())};
     area = {0, 0, size.x, size.y};
   }
-  return {area.x + anchor.x * area.width + rect.x - pivot.x * rect.width,
-          area.y + anchor.y * area.height + rect.y - pivot.y * rect.height, rect.width, rect.height};
+  const float k = ws ? ws->layoutScale() : 1;
+  const Rect r{rect.x * k, rect.y * k, rect.width * k, rect.height * k};
+  return {area.x + anchor.x * area.width + r.x - pivot.x * r.width,
+          area.y + anchor.y * area.height + r.y - pivot.y * r.height, r.width, r.height};
 }
 
 void Widget::show(GameObject& root) { root.setActive(true); }

@@ -30,6 +30,12 @@ Vec2 WidgetSystem::screenSize() const {
   return screen_;
 }
 
+float WidgetSystem::layoutScale() const {
+  if (reference_.x <= 0 || reference_.y <= 0) return 1;
+  const Vec2 size = screenSize();
+  return std::min(size.x / reference_.x, size.y / reference_.y);
+}
+
 void WidgetSystem::pointerDown(float x, float y) { queue_.push_back({PointerKind::Down, {x, y}}); }
 void WidgetSystem::pointerUp(float x, float y) { queue_.push_back({PointerKind::Up, {x, y}}); }
 void WidgetSystem::pointerMove(float x, float y) { queue_.push_back({PointerKind::Move, {x, y}}); }

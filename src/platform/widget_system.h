@@ -34,6 +34,11 @@ class WidgetSystem : public EngineSystem {
   // setScreenSize fixed one.
   void setScreenSize(float width, float height);
   [[nodiscard]] Vec2 screenSize() const;
+  // Widgets authored for a screen of `size` (the game's 800 x 480) grow with a
+  // larger screen: rectangles, offsets and font sizes are multiplied by
+  // layoutScale(). Without a reference size the scale is 1 (pixels as given).
+  void setReferenceSize(Vec2 size) noexcept { reference_ = size; }
+  [[nodiscard]] float layoutScale() const;
 
   // A button clicks when the press and the release both fall inside it (the
   // topmost clickable button under the press).
@@ -68,6 +73,7 @@ class WidgetSystem : public EngineSystem {
   Vec2 screen_{800, 480};
   bool fixedSize_ = false;
   bool followInput_ = false;
+  Vec2 reference_{0, 0};
   std::vector<PointerEvent> queue_;
   Ref<Button> pressed_;
   Ref<ScrollBar> dragging_;

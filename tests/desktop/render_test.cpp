@@ -266,9 +266,11 @@ TEST_F(RenderTest, LargerWindowKeepsTheAspectAndScalesThePicture) {
   ASSERT_EQ(p.width, 1280);
   ASSERT_EQ(p.height, 768);
   EXPECT_TRUE(near(at(p, screenOf(engine(), "Panel")), {0, 255, 0}, 3));
-  // The label's text is laid out in the picture's pixels: still there, still ink.
-  EXPECT_GT(countWhere(p, 300, 768 - 460, 500, 768 - 400, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }),
-            100);
+  // Widgets grow with the window (1.6 times here): the label's rectangle (300, 400,
+  // 200 x 60 on 800 x 480) is now 480, 640, 320 x 96, and its text is there, in ink.
+  auto ink = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  EXPECT_GT(countWhere(p, 480, 768 - 736, 800, 768 - 640, ink), 160);
+  EXPECT_EQ(countWhere(p, 300, 768 - 460, 470, 768 - 400, ink), 0) << "nothing left at the unscaled place";
 }
 
 }  // namespace

@@ -111,6 +111,22 @@ TEST_F(WidgetTest, LayoutFollowsTheScreenSize) {
   EXPECT_EQ(w.screenRect(), (Rect{630, 350, 10, 10}));
 }
 
+TEST_F(WidgetTest, AReferenceSizeScalesTheLayoutWithTheScreen) {
+  auto& panel = make<qv::Sprite>("panel", {0, 0, 400, 200});
+  panel.anchor = panel.pivot = {0.5f, 0.5f};
+  auto& ok = make<qv::Sprite>("ok", {10, 20, 100, 40}, &panel.gameObject());
+  widgets->setReferenceSize({800, 480});
+  widgets->setScreenSize(1600, 960);
+  EXPECT_FLOAT_EQ(widgets->layoutScale(), 2);
+  EXPECT_EQ(panel.screenRect(), (Rect{400, 280, 800, 400}));
+  EXPECT_EQ(ok.screenRect(), (Rect{420, 320, 200, 80}));
+  widgets->setScreenSize(1600, 480);  // a wide screen: the height decides
+  EXPECT_FLOAT_EQ(widgets->layoutScale(), 1);
+  widgets->setReferenceSize({0, 0});
+  widgets->setScreenSize(1600, 960);
+  EXPECT_FLOAT_EQ(widgets->layoutScale(), 1) << "pixels as given without a reference";
+}
+
 TEST_F(WidgetTest, ShowAndHideATree) {
   auto& root = make<qv::Sprite>("videoBg", {0, 0, 400, 300});
   auto& title = make<qv::Label>("title", {0, 0, 100, 20}, &root.gameObject());
