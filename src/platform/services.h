@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
 #include <unordered_map>
 
 namespace qv {
@@ -12,22 +11,29 @@ class ServiceTable {
   template <class T>
   T& set(std::unique_ptr<T> s) {
     T& r = *s;
-    items_[typeid(T)] = Holder{std::shared_ptr<void>(std::move(s)), &r};
+    items_[keyOf<T>()] = Holder{std::shared_ptr<void>(std::move(s)), &r};
     return r;
   }
   template <class T>
   [[nodiscard]] T* find() const {
-    auto it = items_.find(typeid(T));
+    auto it = items_.find(keyOf<T>());
     return it == items_.end() ? nullptr : static_cast<T*>(it->second.raw);
   }
   void clear() { items_.clear(); }
 
  private:
+  // One address per type: systems look their services up every frame, and
+  // hashing a type's name each time costs more than the lookup itself.
+  template <class T>
+  static const void* keyOf() noexcept {
+    static const char key = 0;
+    return &key;
+  }
   struct Holder {
     std::shared_ptr<void> owner;
     void* raw = nullptr;
   };
-  std::unordered_map<std::type_index, Holder> items_;
+  std::unordered_map<const void*, Holder> items_;
 };
 
 }  // namespace qv
