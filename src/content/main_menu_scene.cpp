@@ -33,6 +33,7 @@
 #include "platform/text_mesh.h"
 #include "platform/texture_library.h"
 #include "platform/widgets.h"
+#include "shell/privacy_policy_script.h"
 
 namespace {
 
@@ -342,14 +343,24 @@ void buildMainMenuScene(qv::Engine& e) {
   policyText.align = qv::TextAlign::Left;
   policyText.text =
       "Privacy policy\n\nQuorvane keeps its settings, coins and purchases on this device only.\n"
-      "Analytics events name the scenes you visit and the ads shown.\nPress Back to return.";
+      "Analytics events name the scenes you visit and the ads shown.\nPress Back or Close to return.";
   auto& scrollObj = b.object("PolicyScrollBar", &policyPage, {});
   auto& scroll = scrollObj.addComponent<qv::ScrollBar>();
   scroll.rect = {660, 20, 24, 360};
   scroll.direction = qv::ScrollDirection::TopToBottom;
-  auto& policyBack = policyPage.addComponent<AboutPage>();
-  policyBack.AboutObject = qv::Ref<qv::GameObject>(&policyPage);
+  auto& policyBack = policyPage.addComponent<PrivacyPolicyScript>();
+  policyBack.PrivacyObject = qv::Ref<qv::GameObject>(&policyPage);
   policyBack.MainMenuObject = qv::Ref<qv::GameObject>(&menuPanel);
+  // The back key closes the page; so does this, for a player with only a mouse.
+  auto& closeObj = b.object("PolicyClose", &policyPage, {});
+  auto& closeFace = closeObj.addComponent<qv::Sprite>();
+  closeFace.rect = {560, 350, 90, 38};
+  closeFace.texture = kButtonNormal;
+  closeObj.addComponent<qv::Button>().bind(policyBack, "privacy_ok");
+  auto& closeLabel = b.object("PolicyCloseLabel", &closeObj, {}).addComponent<qv::Label>();
+  closeLabel.rect = {0, 0, 90, 38};
+  closeLabel.fontSize = 18;
+  closeLabel.text = "Close";
   menu.storeObject = qv::Ref<qv::GameObject>(&policyPage);
   menu.ResetScrollBar = qv::Ref<qv::GameObject>(&scrollObj);
 

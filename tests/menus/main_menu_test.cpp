@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/audio_source.h"
 #include "platform/scroll_bar.h"
+#include "platform/widget_system.h"
 #include "shell/orvelta_engine.h"
 
 namespace {
@@ -98,6 +99,12 @@ TEST_F(Menu, PolicyAndAboutPagesOpenAndTheBackKeyReturns) {
   EXPECT_FALSE(active("MainMenuPanel"));
   EXPECT_EQ(object("PolicyScrollBar").getComponent<qv::ScrollBar>()->value(), 0.0f);
   key("Escape");
+  EXPECT_TRUE(active("MainMenuPanel"));
+  EXPECT_FALSE(active("PrivacyPolicyPage"));
+  settle();
+  click("policy");
+  ASSERT_TRUE(active("PrivacyPolicyPage"));
+  ASSERT_TRUE(qv::engine().get<qv::WidgetSystem>().clickButton("PolicyClose")) << "a mouse can leave it too";
   EXPECT_TRUE(active("MainMenuPanel"));
   EXPECT_FALSE(active("PrivacyPolicyPage"));
   settle();
