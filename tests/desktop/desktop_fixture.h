@@ -130,6 +130,13 @@ class DesktopTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) game->frame(1.0 / 60.0);
   }
+  // A left click at a window point, pressed and released a frame apart.
+  void click(int x, int y) {
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    frames(1);
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    frames(1);
+  }
   qv::Engine& engine() { return game->engine(); }
 
   TempDir dir;

@@ -69,12 +69,6 @@ class DesktopVantorAds : public qvtest::DesktopTest {
     sdk->show(id, heard);
     shownAt = engine().frame();
   }
-  void click(int x, int y) {
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    frames(1);
-    pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    frames(1);
-  }
   void clickClose() {
     const qv::Rect c = sdk->closeRect();
     click(static_cast<int>(c.x + c.width / 2), static_cast<int>(c.y + c.height / 2));

@@ -61,12 +61,6 @@ class GameAdScreens : public qvtest::DesktopTest {
     for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) frames(1);
     ASSERT_TRUE(done()) << what << " within " << limit << " s";
   }
-  void click(int x, int y) {
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    frames(1);
-    pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    frames(1);
-  }
   void back() {
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     frames(1);
