@@ -21,7 +21,7 @@
 #include "run/player_car_control.h"
 #include "run/traffic_car.h"
 #include "run/ui_control.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -194,35 +194,20 @@ void buildRoad(qv::Engine& e, const RoadFixture& f) {
   }
 }
 
-class AutopilotRun : public ::testing::Test {
+class AutopilotRun : public qvtest::RunnerFixture {
  protected:
   void SetUp() override {
     RoadFixture::loads = 0;
-    options.headless = true;
     options.autopilot = true;
-    options.dataDir = dir.path() / "data";
     hooks.content = [this](qv::Engine& e) { e.scenes().add("road", [this](qv::Engine& en) { buildRoad(en, road); }); };
   }
   // The dumps of a run with dumps at the given times.
-  std::vector<nlohmann::json> run(const std::string& script) {
-    const auto path = dir.path() / "s.qvs";
-    std::ofstream(path) << script;
-    options.script = path;
-    out.str("");
-    err.str("");
-    status = qv::runHeadless(options, out, err, hooks);
-    std::vector<nlohmann::json> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
-    return v;
+  std::vector<nlohmann::json> run(const std::string& text) {
+    status = RunnerFixture::run(text);
+    return dumps();
   }
 
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  qv::RunnerHooks hooks;
   RoadFixture road;
-  std::ostringstream out, err;
   int status = -1;
 };
 

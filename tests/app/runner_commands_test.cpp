@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/scenario_runner.h"
+#include "platform/ad_services.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/ad_services.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/widgets.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -106,29 +106,14 @@ void buildScene(qv::Engine& e) {
   off.getComponent<qv::Button>()->interactable = false;
 }
 
-class RunnerCommands : public ::testing::Test {
+class RunnerCommands : public qvtest::RunnerFixture {
  protected:
   void SetUp() override {
     Probe::log.clear();
-    options.headless = true;
     options.dt = 0.1;
-    options.dataDir = dir.path() / "data";
     hooks.content = [](qv::Engine& e) { e.scenes().add("Probe", buildScene); };
   }
-  int run(const std::string& text) {
-    const auto path = dir.path() / "s.qvs";
-    std::ofstream(path) << text;
-    options.script = path;
-    out.str("");
-    err.str("");
-    return qv::runHeadless(options, out, err, hooks);
-  }
   std::string file() const { return options.script->string(); }
-
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  qv::RunnerHooks hooks;
-  std::ostringstream out, err;
 };
 
 TEST_F(RunnerCommands, InputCommandsReachTheGameAtTheFrameAfterTheirTime) {

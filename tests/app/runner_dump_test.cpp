@@ -18,7 +18,7 @@
 #include "platform/text_mesh.h"
 #include "platform/widgets.h"
 #include "run/game_play_controller.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -51,33 +51,9 @@ struct Leaver : qv::Behaviour<Leaver> {
   void onBecameInvisible() override { told = true; }
 };
 
-class RunnerDump : public ::testing::Test {
+class RunnerDump : public qvtest::RunnerFixture {
  protected:
-  void SetUp() override {
-    options.headless = true;
-    options.dt = 0.1;
-    options.dataDir = dir.path() / "data";
-  }
-  int run(const std::string& text) {
-    const auto path = dir.path() / "s.qvs";
-    std::ofstream(path) << text;
-    options.script = path;
-    out.str("");
-    err.str("");
-    return qv::runHeadless(options, out, err, hooks);
-  }
-  std::vector<nlohmann::json> dumps() const {
-    std::vector<nlohmann::json> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
-    return v;
-  }
-
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  qv::RunnerHooks hooks;
-  std::ostringstream out, err;
+  void SetUp() override { options.dt = 0.1; }
 };
 
 TEST_F(RunnerDump, SettingsAreStoredInTheDataFolderAndSurviveTheNextRun) {

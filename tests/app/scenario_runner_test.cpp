@@ -12,7 +12,7 @@
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/settings.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -29,12 +29,10 @@ struct Ticker : qv::Behaviour<Ticker> {
   }
 };
 
-class ScenarioRunnerTest : public ::testing::Test {
+class ScenarioRunnerTest : public qvtest::RunnerFixture {
  protected:
   void SetUp() override {
-    options.headless = true;
     options.dt = 0.1;
-    options.dataDir = dir.path() / "data";
     hooks.content = [this](qv::Engine& e) {
       e.scenes().add(
           "Boot", [this](qv::Engine& en) { en.createObject("ticker").addComponent<Ticker>().quitAfter = quitAfter; });
@@ -48,37 +46,10 @@ class ScenarioRunnerTest : public ::testing::Test {
     qv::Inspect::removeState("roll");
   }
 
-  void script(const std::string& text) {
-    const auto path = dir.path() / "run.qvs";
-    std::ofstream(path) << text;
-    options.script = path;
-  }
-  int run() {
-    out.str("");
-    err.str("");
-    return qv::runHeadless(options, out, err, hooks);
-  }
-  // The JSON dump lines of the last run, and the other lines apart.
-  std::vector<nlohmann::json> dumps() const {
-    std::vector<nlohmann::json> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
-    return v;
-  }
-  std::vector<std::string> otherLines() const {
-    std::vector<std::string> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (line.empty() || line[0] != '{') v.push_back(line);
-    return v;
-  }
+  // The lines of the last run that are not dumps.
+  [[nodiscard]] std::vector<std::string> otherLines() const { return qvtest::otherLines(out.str()); }
 
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  qv::RunnerHooks hooks;
   int quitAfter = -1;
-  std::ostringstream out, err;
 };
 
 TEST_F(ScenarioRunnerTest, DumpsAtTheFrameWhoseTimeHasReachedTheCommand) {

@@ -16,31 +16,11 @@ namespace {
 
 using qv::DesktopVantorAdsSdk;
 using qvtest::pixelAt;
+using qvtest::pushKey;
+using qvtest::pushMouse;
 using qvtest::Rgb;
 
-void greyScene(qv::Engine& e) {
-  auto& camObj = e.createObject("Main Camera");
-  camObj.setTag("MainCamera");
-  auto& cam = camObj.addComponent<qv::Camera>();
-  cam.clearFlags = qv::CameraClear::SolidColor;
-  cam.backgroundColor = {0.5f, 0.5f, 0.5f, 1};
-}
-
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-void pushKey(Uint32 type, SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = k;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
+void greyScene(qv::Engine& e) { qvtest::addMainCamera(e, {0.5f, 0.5f, 0.5f, 1}); }
 
 // Everything the SDK tells the game, with the frame it came in.
 struct Heard final : qv::VantorAdsInitializationListener, qv::VantorAdsLoadListener, qv::VantorAdsShowListener {
@@ -88,12 +68,6 @@ class DesktopVantorAds : public qvtest::DesktopTest {
     frames(1);
     sdk->show(id, heard);
     shownAt = engine().frame();
-  }
-  void click(int x, int y) {
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    frames(1);
-    pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    frames(1);
   }
   void clickClose() {
     const qv::Rect c = sdk->closeRect();

@@ -29,33 +29,13 @@
 namespace {
 
 using qv::DesktopVantorAdsSdk;
+using qvtest::countWhere;
 using qvtest::pixelAt;
+using qvtest::pushKey;
+using qvtest::pushMouse;
 using qvtest::Rgb;
 
 #ifdef QV_HAVE_SHELL
-
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-void pushKey(Uint32 type, SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = k;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-int countWhere(const qv::Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& f) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) n += f(pixelAt(p, x, y)) ? 1 : 0;
-  return n;
-}
 
 class GameAdScreens : public qvtest::DesktopTest {
  protected:
@@ -64,14 +44,9 @@ class GameAdScreens : public qvtest::DesktopTest {
   bool openGame() {
     server = std::make_unique<qv::LocalAdServer>();
     EXPECT_TRUE(qv::setAdServerBase(server->base()));
-    qv::DesktopConfig c;
-    c.window.hidden = true;
-    c.window.vsync = false;
+    qv::DesktopConfig c = hiddenWindow();
     c.window.width = kW;
     c.window.height = kH;
-    c.audio = false;
-    c.dataDir = dir.path();
-    c.fixedDelta = 1.0 / 60.0;
     qv::DesktopHooks hooks;
     const std::filesystem::path data = dir.path();
     hooks.configure = [data](qv::Engine& e) { e.set<qv::SettingsStore>(qv::openGameSettings(data)); };
@@ -85,12 +60,6 @@ class GameAdScreens : public qvtest::DesktopTest {
   void until(const std::function<bool()>& done, double limit, const char* what) {
     for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) frames(1);
     ASSERT_TRUE(done()) << what << " within " << limit << " s";
-  }
-  void click(int x, int y) {
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    frames(1);
-    pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    frames(1);
   }
   void back() {
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);

@@ -17,16 +17,10 @@
 
 namespace {
 
+using qvtest::countWhere;
 using qvtest::pixelAt;
 using qvtest::Rgb;
 using qvtest::show;
-
-int countWhere(const qv::Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& f) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) n += f(pixelAt(p, x, y)) ? 1 : 0;
-  return n;
-}
 
 bool grey(Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 16 && c.r > 25 && c.r < 110; }
 

@@ -19,6 +19,7 @@
 
 namespace {
 
+using qvtest::countWhere;
 using qvtest::near;
 using qvtest::pixelAt;
 using qvtest::Rgb;
@@ -132,13 +133,6 @@ qv::Vec3 screenOf(qv::Engine& e, const char* object, qv::Vec3 offset = {}) {
 
 Rgb at(const qv::Picture& p, qv::Vec3 s) { return pixelAt(p, static_cast<int>(s.x), static_cast<int>(s.y)); }
 
-int countWhere(const qv::Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& f) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += f(pixelAt(p, x, y)) ? 1 : 0;
-  return n;
-}
-
 class RenderTest : public qvtest::DesktopTest {};
 
 TEST_F(RenderTest, SceneCamerasAndOverlayDrawWhereTheEngineSaysTheyAre) {
@@ -216,11 +210,7 @@ TEST_F(RenderTest, TextureOffsetScrollsTheRoadAndCutoffMovesTheGaugeEdge) {
 
 TEST_F(RenderTest, ParticlesGlowWhereTheyAre) {
   if (!open([](qv::Engine& e) {
-        auto& camObj = e.createObject("Main Camera");
-        camObj.setTag("MainCamera");
-        auto& cam = camObj.addComponent<qv::Camera>();
-        cam.clearFlags = qv::CameraClear::SolidColor;
-        cam.backgroundColor = qv::Color::black();
+        qvtest::addMainCamera(e, qv::Color::black());
         auto& fx = e.createObject("Flame");
         fx.transform().setLocalPosition({0, 0, 10});
         auto& ps = fx.addComponent<qv::ParticleSystem>();
@@ -297,11 +287,7 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
       {qv::MeshShape::Quad, {1, 1, 1}, qv::Quat::euler(0, 180, 0)},  // a quad seen from behind
   };
   if (!open([&](qv::Engine& e) {
-        auto& camObj = e.createObject("Main Camera");
-        camObj.setTag("MainCamera");
-        auto& cam = camObj.addComponent<qv::Camera>();
-        cam.clearFlags = qv::CameraClear::SolidColor;
-        cam.backgroundColor = qv::Color::black();
+        qvtest::addMainCamera(e, qv::Color::black());
         for (std::size_t i = 0; i < std::size(cases); ++i) {
           auto& o = e.createObject("Shape" + std::to_string(i));
           o.transform().setLocalPosition({static_cast<float>(i) * 2.5f - 8.75f, 0, 15});

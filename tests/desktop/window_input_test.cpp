@@ -20,41 +20,22 @@
 namespace {
 
 using qvtest::pixelAt;
+using qvtest::pushEvent;
+using qvtest::pushKey;
+using qvtest::pushMouse;
 
 void buttonScene(qv::Engine& e) {
-  auto& camObj = e.createObject("Main Camera");
-  camObj.setTag("MainCamera");
-  auto& cam = camObj.addComponent<qv::Camera>();
-  cam.clearFlags = qv::CameraClear::SolidColor;
-  cam.backgroundColor = {0.8f, 0.8f, 0.8f, 1};
+  qvtest::addMainCamera(e, {0.8f, 0.8f, 0.8f, 1});
   auto& pause = e.createObject("pauseIngame");
   pause.transform().setLocalPosition({3, 2, 10});
   pause.addComponent<qv::BoxCollider>();
-}
-
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  push(e);
-}
-
-void pushKey(Uint32 type, SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = k;
-  push(e);
 }
 
 void pushPad(Uint32 type, Uint8 button) {
   SDL_Event e{};
   e.type = type;
   e.cbutton.button = button;
-  push(e);
+  pushEvent(e);
 }
 
 void pushWindow(SDL_Window* w, Uint8 event) {
@@ -62,7 +43,7 @@ void pushWindow(SDL_Window* w, Uint8 event) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = event;
   e.window.windowID = SDL_GetWindowID(w);
-  push(e);
+  pushEvent(e);
 }
 
 class WindowInput : public qvtest::DesktopTest {
@@ -94,7 +75,7 @@ TEST_F(WindowInput, PointerLandsInThePicturesPixelsThroughTheBars) {
   right.button.button = SDL_BUTTON_RIGHT;
   right.button.x = 1270;
   right.button.y = 790;
-  push(right);
+  pushEvent(right);
   frames(1);
   EXPECT_TRUE(input().getMouseButtonDown(1));
   EXPECT_FALSE(input().getMouseButtonDown(0));
@@ -137,7 +118,7 @@ TEST_F(WindowInput, GamepadDrivesTheRunsKeysTiltAndPauseButton) {
   axis.type = SDL_CONTROLLERAXISMOTION;
   axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
   axis.caxis.value = -32768;
-  push(axis);
+  pushEvent(axis);
   frames(1);
   EXPECT_FALSE(input().getKey(qv::SdlInput::kBrakeKey));
   EXPECT_FLOAT_EQ(input().acceleration().x, -1);

@@ -9,38 +9,17 @@
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "content/main_menu_scene.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
-class MenuScenarioTest : public ::testing::Test {
+class MenuScenarioTest : public qvtest::RunnerFixture {
  protected:
   void SetUp() override {
-    options.headless = true;
-    options.dataDir = dir.path() / "data";
     options.scene = "MainMenu";
     options.seed = 11;
     hooks.content = [](qv::Engine& e) { e.scenes().add("MainMenu", buildMainMenuScene); };
   }
-  int run(const std::string& text) {
-    const auto path = dir.path() / "run.qvs";
-    std::ofstream(path) << text;
-    options.script = path;
-    out.str("");
-    err.str("");
-    return qv::runHeadless(options, out, err, hooks);
-  }
-  std::vector<nlohmann::json> dumps() const {
-    std::vector<nlohmann::json> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
-    return v;
-  }
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  qv::RunnerHooks hooks;
-  std::ostringstream out, err;
 };
 
 TEST_F(MenuScenarioTest, TheBonusOkButtonBanksTheOfferOnceAndTheDumpListsTheGameStart) {
@@ -57,9 +36,7 @@ TEST_F(MenuScenarioTest, TheBonusOkButtonBanksTheOfferOnceAndTheDumpListsTheGame
 
   // The same seed draws the same bonus; the closed panel cannot be clicked again.
   EXPECT_EQ(run("0.6 ui-click BonusOk\n1 ui-click BonusOk\n1.1 dump\n"), qv::kExitCommandFailed);
-  EXPECT_NE(err.str().find("ui-click: no active object named 'BonusOk'"),
-            std::string::npos)
-      << err.str();
+  EXPECT_NE(err.str().find("ui-click: no active object named 'BonusOk'"), std::string::npos) << err.str();
   ASSERT_EQ(dumps().size(), 1u);
   EXPECT_EQ(dumps()[0]["settings"]["TotalCoins"], coins);
 }

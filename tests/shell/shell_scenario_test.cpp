@@ -9,33 +9,16 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
-#include "support/harness.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
-class ShellScenarioTest : public ::testing::Test {
+class ShellScenarioTest : public qvtest::RunnerFixture {
  protected:
   void SetUp() override {
-    options.headless = true;
-    options.dataDir = dir.path() / "data";
     options.seed = 5;
     options.screenWidth = 1600;
     options.screenHeight = 960;
-  }
-  int run(const std::string& text) {
-    const auto path = dir.path() / "run.qvs";
-    std::ofstream(path) << text;
-    options.script = path;
-    out.str("");
-    err.str("");
-    return qv::runHeadless(options, out, err, {});
-  }
-  [[nodiscard]] std::vector<nlohmann::json> dumps() const {
-    std::vector<nlohmann::json> v;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line));
-    return v;
   }
   // The Vantor Ads calls of a dump, as "call arg arg".
   static std::vector<std::string> vantorCalls(const nlohmann::json& d) {
@@ -51,10 +34,6 @@ class ShellScenarioTest : public ::testing::Test {
   static int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
-
-  qvtest::TempDir dir;
-  qv::AppOptions options;
-  std::ostringstream out, err;
 };
 
 TEST_F(ShellScenarioTest, ConsentOnceThenTheMenuWithItsExitPromptAndBanner) {
