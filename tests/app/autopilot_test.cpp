@@ -2,9 +2,7 @@
 // scene built from the game's run components.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/game_autopilot.h"
 #include "app/scenario_runner.h"

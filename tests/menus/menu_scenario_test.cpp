@@ -2,9 +2,7 @@
 // analytics list of the state dump.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
