@@ -117,6 +117,12 @@ class Builder {
                      qv::Color color = qv::Color::white()) {
     auto& r = o.addComponent<qv::Renderer>(qv::Mesh::quad(size), qv::Material(o.name(), color, texture));
     if (texture == "spinner" || texture == "coinIcon") r.material().blend = qv::BlendMode::Transparent;
+    // The button faces have rounded, see-through corners; opaque they show as
+    // dark notches on a lighter pop-up.
+    if (texture == kButtonNormal || texture == kButtonPressed) {
+      r.material().blend = qv::BlendMode::Cutout;
+      r.material().setFloat(qv::Material::kCutoff, 0.5f);
+    }
     return r;
   }
 
@@ -134,6 +140,14 @@ class Builder {
   void backdrop(qv::GameObject& panel, qv::Vec2 size, float z = 0.5f) {
     auto& o = object(panel.name() + "Backdrop", &panel, {0, 0, z});
     quad(o, size, "menuBackground", kPanelColor);
+  }
+
+  // A pop-up's backdrop: lighter than the page under it and framed, so it reads
+  // as a box over the page rather than a hole in it.
+  void popupBackdrop(qv::GameObject& panel, qv::Vec2 size) {
+    quad(object(panel.name() + "Backdrop", &panel, {0, 0, 0.5f}), size, "menuBackground");
+    quad(object(panel.name() + "Frame", &panel, {0, 0, 0.55f}), {size.x + 0.16f, size.y + 0.16f}, "",
+         {0.55f, 0.7f, 1, 1});
   }
 
   qv::Engine& e_;
@@ -270,7 +284,7 @@ void buildMainMenuScene(qv::Engine& e) {
   // ---- purchase confirmation
   auto& buyPanel = b.object("BuyPopUp", nullptr, {0, 0, -2});
   // Narrow enough to keep clear of the cross promotion in the top right corner.
-  b.backdrop(buyPanel, {9.2f, 5.6f});
+  b.popupBackdrop(buyPanel, {9.2f, 5.6f});
   b.text("BuyQuestion", &buyPanel, {0, 1.6f, 0}, "Buy this vehicle for", 0.5f);
   auto& buy = buyPanel.addComponent<buyPopUP>();
   buy.uiCamera = ui;
@@ -282,7 +296,7 @@ void buildMainMenuScene(qv::Engine& e) {
 
   // ---- free coins
   auto& freePanel = b.object("InAPPMenu", nullptr, {0, 0, -2});
-  b.backdrop(freePanel, {9.2f, 6.4f});
+  b.popupBackdrop(freePanel, {9.2f, 6.4f});
   b.text("FreeCoinsTitle", &freePanel, {0, 2.3f, 0}, "Not enough coins", 0.6f);
   auto& free = freePanel.addComponent<freeCoinsADpromotion>();
   free.uiCamera = ui;
@@ -330,6 +344,7 @@ void buildMainMenuScene(qv::Engine& e) {
   // Behind the cross promotion, as on the other full pages: at its depth the
   // two would fight and leave its caption without its picture.
   b.backdrop(aboutPanel, {17, 10.5f}, 1.0f);
+  b.text("AboutTitle", &aboutPanel, {0, 3.3f, 0}, "ABOUT", 0.9f, {1, 0.8f, 0.2f, 1});
   b.text("AboutText", &aboutPanel, {0, 0.5f, 0},
          "QUORVANE\nDrive, dodge the traffic, collect coins.\nTilt to steer. Back returns to the menu.", 0.45f);
   auto& about = aboutPanel.addComponent<AboutPage>();
@@ -385,7 +400,8 @@ void buildMainMenuScene(qv::Engine& e) {
   auto& bonusBg = bonusPanel.addComponent<qv::Sprite>();
   bonusBg.rect = {0, 0, 360, 220};
   bonusBg.anchor = bonusBg.pivot = {0.5f, 0.5f};
-  bonusBg.color = {0.12f, 0.16f, 0.3f, 0.97f};
+  // Opaque: the bright PLAY button behind must not show through the message.
+  bonusBg.color = {0.12f, 0.16f, 0.3f, 1};
   bonusBg.depth = 10;
   // The menu behind the message is dimmed, so the panel does not read as
   // dropped across the menu's buttons.

@@ -172,6 +172,7 @@ TEST_F(MenuScreens, APlayerClicksThroughTheMenusIntoARunAndBack) {
   until([&] { return active("AboutPanel"); }, 2, "the about page");
   seconds(1);
   p = shot("03-about");
+  expectText(p, "AboutTitle");
   expectText(p, "AboutText");
   back();
   until([&] { return active("MainMenuPanel"); }, 2, "the menu after the about page");
