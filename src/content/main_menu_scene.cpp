@@ -117,6 +117,12 @@ class Builder {
                      qv::Color color = qv::Color::white()) {
     auto& r = o.addComponent<qv::Renderer>(qv::Mesh::quad(size), qv::Material(o.name(), color, texture));
     if (texture == "spinner" || texture == "coinIcon") r.material().blend = qv::BlendMode::Transparent;
+    // The button faces have rounded, see-through corners; opaque they show as
+    // dark notches on a lighter pop-up.
+    if (texture == kButtonNormal || texture == kButtonPressed) {
+      r.material().blend = qv::BlendMode::Cutout;
+      r.material().setFloat(qv::Material::kCutoff, 0.5f);
+    }
     return r;
   }
 
@@ -134,6 +140,14 @@ class Builder {
   void backdrop(qv::GameObject& panel, qv::Vec2 size, float z = 0.5f) {
     auto& o = object(panel.name() + "Backdrop", &panel, {0, 0, z});
     quad(o, size, "menuBackground", kPanelColor);
+  }
+
+  // A pop-up's backdrop: lighter than the page under it and framed, so it reads
+  // as a box over the page rather than a hole in it.
+  void popupBackdrop(qv::GameObject& panel, qv::Vec2 size) {
+    quad(object(panel.name() + "Backdrop", &panel, {0, 0, 0.5f}), size, "menuBackground");
+    quad(object(panel.name() + "Frame", &panel, {0, 0, 0.55f}), {size.x + 0.16f, size.y + 0.16f}, "",
+         {0.55f, 0.7f, 1, 1});
   }
 
   qv::Engine& e_;
@@ -186,7 +200,10 @@ void buildMainMenuScene(qv::Engine& e) {
   // The wallet's balance, shown over every panel.
   auto& coinDisplay = b.object("CoinDisplay", nullptr, {-6.6f, 4.3f, -1});
   b.quad(b.object("coinIcon", &coinDisplay, {-0.9f, 0, 0}), {0.7f, 0.7f}, "coinIcon");
-  auto& coinsTxt = b.text("coinsTxt", &coinDisplay, {0.4f, 0, 0}, "0", 0.5f, {1, 0.85f, 0.3f, 1});
+  // Left-anchored: a seven-digit balance grows away from the icon, not across it.
+  auto& coinsTxt = b.text("coinsTxt", &coinDisplay, {-0.4f, 0, 0}, "0", 0.5f, {1, 0.85f, 0.3f, 1});
+  coinsTxt.anchor = qv::TextAnchor::MiddleLeft;
+  coinsTxt.alignment = qv::TextAlignment::Left;
   auto& wallet = coinDisplay.addComponent<TotalCoins>();
   wallet.coinsTxt = qv::Ref<qv::TextMesh>(&coinsTxt);
 
@@ -266,7 +283,8 @@ void buildMainMenuScene(qv::Engine& e) {
 
   // ---- purchase confirmation
   auto& buyPanel = b.object("BuyPopUp", nullptr, {0, 0, -2});
-  b.backdrop(buyPanel, {10, 6});
+  // Narrow enough to keep clear of the cross promotion in the top right corner.
+  b.popupBackdrop(buyPanel, {9.2f, 5.6f});
   b.text("BuyQuestion", &buyPanel, {0, 1.6f, 0}, "Buy this vehicle for", 0.5f);
   auto& buy = buyPanel.addComponent<buyPopUP>();
   buy.uiCamera = ui;
@@ -278,8 +296,8 @@ void buildMainMenuScene(qv::Engine& e) {
 
   // ---- free coins
   auto& freePanel = b.object("InAPPMenu", nullptr, {0, 0, -2});
-  b.backdrop(freePanel, {12, 7.5f});
-  b.text("FreeCoinsTitle", &freePanel, {0, 2.6f, 0}, "Not enough coins", 0.6f);
+  b.popupBackdrop(freePanel, {9.2f, 6.4f});
+  b.text("FreeCoinsTitle", &freePanel, {0, 2.3f, 0}, "Not enough coins", 0.6f);
   auto& free = freePanel.addComponent<freeCoinsADpromotion>();
   free.uiCamera = ui;
   auto& showC = b.object("showCointainer", &freePanel, {0, 1, 0});
@@ -289,8 +307,8 @@ void buildMainMenuScene(qv::Engine& e) {
   notAvail.setActive(false);
   free.showCointainer = qv::Ref<qv::GameObject>(&showC);
   free.notAvailContainer = qv::Ref<qv::GameObject>(&notAvail);
-  b.button("Download", freePanel, {0, -0.8f, 0}, {3.6f, 1.1f}, "Download");
-  b.button("BACK", freePanel, {-4, -2.8f, 0}, {2.6f, 1}, "BACK");
+  b.button("Download", freePanel, {1.9f, -1.6f, 0}, {3.4f, 1.1f}, "Download");
+  b.button("BACK", freePanel, {-1.9f, -1.6f, 0}, {3.4f, 1.1f}, "BACK");
   free.carSelectionMenu = qv::Ref<qv::GameObject>(&carPanel);
   freePanel.addComponent<tweens>().buttonTween = Tweenbuttons::bringToTop;
 
@@ -300,10 +318,11 @@ void buildMainMenuScene(qv::Engine& e) {
   b.text("LevelTitle", &levelPanel, {0, 3.9f, 0}, "Choose a road", 0.7f);
   auto& level = levelPanel.addComponent<levelSelection>();
   level.uiCamera = ui;
-  b.button("dayLight", levelPanel, {-3.6f, 1.1f, 0}, {5.5f, 3.4f}, "", "dayLight");
-  b.button("Sunny", levelPanel, {3.6f, 1.1f, 0}, {5.5f, 3.4f}, "", "Sunny");
-  b.button("highway", levelPanel, {-3.6f, -1.9f, 0}, {3.6f, 1.1f}, "Highway");
-  b.button("city", levelPanel, {3.6f, -1.9f, 0}, {3.6f, 1.1f}, "City");
+  // The pictures stay below the cross promotion's picture and caption.
+  b.button("dayLight", levelPanel, {-3.4f, 0.3f, 0}, {5, 3}, "", "dayLight");
+  b.button("Sunny", levelPanel, {3.4f, 0.3f, 0}, {5, 3}, "", "Sunny");
+  b.button("highway", levelPanel, {-3.4f, -2.3f, 0}, {3.6f, 1.1f}, "Highway");
+  b.button("city", levelPanel, {3.4f, -2.3f, 0}, {3.6f, 1.1f}, "City");
   b.button("BACK", levelPanel, {-6.4f, -4, 0}, {2.6f, 0.9f}, "BACK");
   level.carSelection = qv::Ref<qv::GameObject>(&carPanel);
   levelPanel.addComponent<tweens>().buttonTween = Tweenbuttons::slideToLeftSide;
@@ -322,7 +341,10 @@ void buildMainMenuScene(qv::Engine& e) {
 
   // ---- about page and privacy policy (the back key returns to the menu)
   auto& aboutPanel = b.object("AboutPanel", nullptr, {0, 0, -1});
-  b.backdrop(aboutPanel, {17, 10.5f});
+  // Behind the cross promotion, as on the other full pages: at its depth the
+  // two would fight and leave its caption without its picture.
+  b.backdrop(aboutPanel, {17, 10.5f}, 1.0f);
+  b.text("AboutTitle", &aboutPanel, {0, 3.3f, 0}, "ABOUT", 0.9f, {1, 0.8f, 0.2f, 1});
   b.text("AboutText", &aboutPanel, {0, 0.5f, 0},
          "QUORVANE\nDrive, dodge the traffic, collect coins.\nTilt to steer. Back returns to the menu.", 0.45f);
   auto& about = aboutPanel.addComponent<AboutPage>();
@@ -334,19 +356,24 @@ void buildMainMenuScene(qv::Engine& e) {
 
   auto& policyPage = b.object("PrivacyPolicyPage", nullptr, {});
   auto& policyBg = policyPage.addComponent<qv::Sprite>();
-  policyBg.rect = {0, 0, 700, 400};
+  // Wide and deep enough to cover the cross promotion, and above the reward
+  // coins' label, so nothing from the menu shows through the page.
+  policyBg.rect = {0, 0, 760, 440};
   policyBg.anchor = policyBg.pivot = {0.5f, 0.5f};
-  policyBg.color = {0.1f, 0.12f, 0.2f, 0.95f};
+  policyBg.color = {0.1f, 0.12f, 0.2f, 1};
+  policyBg.depth = 7;
   auto& policyText = b.object("PolicyText", &policyPage, {}).addComponent<qv::Label>();
-  policyText.rect = {20, 20, 620, 360};
+  policyText.rect = {30, 24, 640, 150};
   policyText.fontSize = 18;
+  policyText.depth = 8;
   policyText.align = qv::TextAlign::Left;
   policyText.text =
       "Privacy policy\n\nQuorvane keeps its settings, coins and purchases on this device only.\n"
       "Analytics events name the scenes you visit and the ads shown.\nPress Back or Close to return.";
   auto& scrollObj = b.object("PolicyScrollBar", &policyPage, {});
   auto& scroll = scrollObj.addComponent<qv::ScrollBar>();
-  scroll.rect = {660, 20, 24, 360};
+  scroll.rect = {712, 24, 24, 392};
+  scroll.depth = 8;
   scroll.direction = qv::ScrollDirection::TopToBottom;
   auto& policyBack = policyPage.addComponent<PrivacyPolicyScript>();
   policyBack.PrivacyObject = qv::Ref<qv::GameObject>(&policyPage);
@@ -354,12 +381,14 @@ void buildMainMenuScene(qv::Engine& e) {
   // The back key closes the page; so does this, for a player with only a mouse.
   auto& closeObj = b.object("PolicyClose", &policyPage, {});
   auto& closeFace = closeObj.addComponent<qv::Sprite>();
-  closeFace.rect = {560, 350, 90, 38};
+  closeFace.rect = {590, 376, 100, 40};
   closeFace.texture = kButtonNormal;
+  closeFace.depth = 8;
   closeObj.addComponent<qv::Button>().bind(policyBack, "privacy_ok");
   auto& closeLabel = b.object("PolicyCloseLabel", &closeObj, {}).addComponent<qv::Label>();
-  closeLabel.rect = {0, 0, 90, 38};
+  closeLabel.rect = {0, 0, 100, 40};
   closeLabel.fontSize = 18;
+  closeLabel.depth = 9;
   closeLabel.text = "Close";
   menu.storeObject = qv::Ref<qv::GameObject>(&policyPage);
   menu.ResetScrollBar = qv::Ref<qv::GameObject>(&scrollObj);
@@ -371,7 +400,8 @@ void buildMainMenuScene(qv::Engine& e) {
   auto& bonusBg = bonusPanel.addComponent<qv::Sprite>();
   bonusBg.rect = {0, 0, 360, 220};
   bonusBg.anchor = bonusBg.pivot = {0.5f, 0.5f};
-  bonusBg.color = {0.12f, 0.16f, 0.3f, 0.97f};
+  // Opaque: the bright PLAY button behind must not show through the message.
+  bonusBg.color = {0.12f, 0.16f, 0.3f, 1};
   bonusBg.depth = 10;
   // The menu behind the message is dimmed, so the panel does not read as
   // dropped across the menu's buttons.

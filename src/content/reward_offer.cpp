@@ -49,10 +49,18 @@ void addRewardOffer(qv::Engine& e) {
 
   qv::GameObject& coins = child(e, "homeCoinsLbl", nullptr);
   auto& coinsLabel = coins.addComponent<qv::Label>();
-  coinsLabel.rect = {-12, -60, 150, 24};
+  coinsLabel.rect = {-12, -60, 120, 24};
   coinsLabel.anchor = coinsLabel.pivot = {1, 1};
   coinsLabel.fontSize = 16;
   coinsLabel.depth = 5;
+  // A bare number in the corner means nothing to a player: say what it counts,
+  // on its own line above, so the pair stays clear of the shop's buy button.
+  auto& caption = child(e, "homeCoinsCaption", nullptr).addComponent<qv::Label>();
+  caption.rect = {-12, -82, 120, 20};
+  caption.anchor = caption.pivot = {1, 1};
+  caption.fontSize = 14;
+  caption.depth = 5;
+  caption.text = "Video coins";
   coinsLabel.text = std::to_string(qv::service<qv::SettingsStore>().getInt("Total_money"));
 
   // The congratulation prompt; its texts are replaced in the stored language.
