@@ -28,39 +28,19 @@
 
 namespace {
 
+using qvtest::countWhere;
 using qvtest::pixelAt;
+using qvtest::pushKey;
+using qvtest::pushMouse;
 using qvtest::Rgb;
 
 constexpr int kW = 800, kH = 480;
-
-int countWhere(const qv::Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& f) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) n += f(pixelAt(p, x, y)) ? 1 : 0;
-  return n;
-}
 
 int colours(const qv::Picture& p) {
   std::set<int> seen;
   for (std::size_t i = 0; i < p.pixels.size(); i += 4 * 37)
     seen.insert(p.pixels[i] << 16 | p.pixels[i + 1] << 8 | p.pixels[i + 2]);
   return static_cast<int>(seen.size());
-}
-
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-void pushKey(Uint32 type, SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = k;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
 class MenuScreens : public qvtest::DesktopTest {
