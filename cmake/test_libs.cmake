@@ -7,8 +7,7 @@ if(BULLET_FOUND)
 else()
   message(STATUS "Bullet not found: the physics cross-check is not built")
 endif()
-# The ad tests run a real HTTP(S) server on loopback. Debian ships cpp-httplib as a
-# compiled library described by pkg-config, not as a CMake package.
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The ad tests run a real HTTP(S) server on loopback, with the cpp-httplib that the
+# platform's ad-server stand-in already found (cmake/optional_libs.cmake).
 find_package(OpenSSL REQUIRED)
-target_link_libraries(qv_tests PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+target_link_libraries(qv_tests PRIVATE PkgConfig::QV_HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
