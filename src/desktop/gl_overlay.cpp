@@ -3,7 +3,6 @@
 #include "desktop/gl_overlay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -33,12 +32,7 @@ void GlOverlay::showLeaderboards(std::vector<std::pair<std::string, int>> rows) 
 }
 
 void GlOverlay::guiPass() {
-  const auto began = std::chrono::steady_clock::now();
-  struct Timer {
-    double& out;
-    std::chrono::steady_clock::time_point began;
-    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
-  } timer{seconds_, began};
+  const PassTimer timer(seconds_);
   const float w = static_cast<float>(frame_.box.width), h = static_cast<float>(frame_.box.height);
   // Pixels with the origin at the top left, y down, to clip space.
   projection_ = Mat4::identity();

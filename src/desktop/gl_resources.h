@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"
+#include "platform/ops.h"
 
 namespace qv {
 
@@ -113,11 +115,26 @@ class GlResources {
   LitUniforms litU_{};
   FlatUniforms flatU_{};
   GLuint white_ = 0;
-  std::unordered_map<std::string, CachedTexture> textures_;
+  // Looked up by the library's name every frame: no key string is built for it.
+  std::unordered_map<std::string, CachedTexture, StringHash, std::equal_to<>> textures_;
   FontAtlas font_;
   GLuint fontTex_ = 0;
   std::uint32_t fontVersion_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;
+};
+
+// Writes the wall seconds from its construction to its end into `out`, however
+// the pass it times returns.
+class PassTimer {
+ public:
+  explicit PassTimer(double& out) : out_(out) {}
+  PassTimer(const PassTimer&) = delete;
+  PassTimer& operator=(const PassTimer&) = delete;
+  ~PassTimer() { out_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count(); }
+
+ private:
+  double& out_;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
 // Appends the two triangles of a quad given by its corners in order around it.
