@@ -86,7 +86,8 @@ void GlOverlay::text(std::string_view s, float x, float y, float w, float h, flo
 }
 
 void GlOverlay::drawWidgets(TextureLibrary& library) {
-  for (Widget* w : engine_.get<WidgetSystem>().visibleWidgets()) {
+  WidgetSystem& widgets = engine_.get<WidgetSystem>();
+  for (Widget* w : widgets.visibleWidgets()) {
     const Rect r = w->screenRect();
     const Color c = clamped(w->color);
     if (auto* s = dynamic_cast<Sprite*>(w)) {
@@ -124,8 +125,8 @@ void GlOverlay::drawWidgets(TextureLibrary& library) {
       }
       flush(tex, FlatMode::Rgba);
     } else if (auto* l = dynamic_cast<Label*>(w)) {
-      const float scale = engine_.get<WidgetSystem>().layoutScale();
-      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize) * scale, c, lineAlign(l->align));
+      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize) * widgets.layoutScale(), c,
+           lineAlign(l->align));
     } else if (auto* b = dynamic_cast<ScrollBar*>(w)) {
       rect(verts_, r.x, r.y, r.width, r.height, times(c, {0.25f, 0.25f, 0.25f, 0.6f}));
       const Rect h = b->handleRect();
