@@ -72,14 +72,11 @@ class GlResources {
   GlResources& operator=(const GlResources&) = delete;
 
   GLuint litProgram() const noexcept { return lit_; }
-  GLuint flatProgram() const noexcept { return flat_; }
   const LitUniforms& litUniforms() const noexcept { return litU_; }
-  const FlatUniforms& flatUniforms() const noexcept { return flatU_; }
 
   // The GL texture for a library texture (uploaded again when its version
   // moved), or 0 when the library has none by that name.
   GLuint texture(const TextureLibrary& library, std::string_view name);
-  [[nodiscard]] GLuint white() const noexcept { return white_; }
 
   FontAtlas& font() noexcept { return font_; }
   // The atlas texture, uploaded when glyphs were added since the last call.
