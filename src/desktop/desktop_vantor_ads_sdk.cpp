@@ -27,26 +27,6 @@ bool isRewardedPlacement(const std::string& placementId) {
   return p.find("reward") != std::string::npos;
 }
 
-const char* positionName(VantorBannerPosition p) {
-  switch (p) {
-    case VantorBannerPosition::TopLeft:
-      return "top-left";
-    case VantorBannerPosition::TopCenter:
-      return "top-center";
-    case VantorBannerPosition::TopRight:
-      return "top-right";
-    case VantorBannerPosition::BottomLeft:
-      return "bottom-left";
-    case VantorBannerPosition::BottomCenter:
-      return "bottom-center";
-    case VantorBannerPosition::BottomRight:
-      return "bottom-right";
-    case VantorBannerPosition::Center:
-      return "center";
-  }
-  return "?";
-}
-
 OverlayPiece box(Rect r, Color fill) { return {r, fill, {}, 0, {}}; }
 OverlayPiece line(Rect r, std::string text, float size, Color colour, Color fill = {0, 0, 0, 0}) {
   return {r, fill, std::move(text), size, colour};
@@ -100,7 +80,7 @@ void DesktopVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<Van
 }
 
 void DesktopVantorAdsSdk::bannerSetPosition(VantorBannerPosition position) {
-  callLog(engine_).add("vantor", "banner-position", {positionName(position)});
+  callLog(engine_).add("vantor", "banner-position", {bannerPositionName(position)});
   bannerPosition_ = position;
 }
 

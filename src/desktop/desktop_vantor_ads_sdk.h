@@ -57,13 +57,11 @@ class DesktopVantorAdsSdk final : public VantorAdsSdk, public OverlayView {
   [[nodiscard]] VantorBannerPosition bannerPosition() const noexcept { return bannerPosition_; }
   [[nodiscard]] Rect bannerRect() const;
   [[nodiscard]] View view() const noexcept { return view_; }
-  [[nodiscard]] const std::string& viewPlacement() const noexcept { return placement_; }
   [[nodiscard]] double viewSeconds() const noexcept { return viewSeconds_; }
   [[nodiscard]] Rect closeRect() const;
   [[nodiscard]] bool closeAvailable() const noexcept;
   // Whole seconds left on the view's countdown (the close wait or the video).
   [[nodiscard]] int countdown() const noexcept;
-  [[nodiscard]] std::size_t pendingCallbacks() const noexcept { return deferred_.pending(); }
 
  private:
   [[nodiscard]] float unit() const;

@@ -3,7 +3,6 @@
 #include "desktop/gl_overlay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -33,12 +32,7 @@ void GlOverlay::showLeaderboards(std::vector<std::pair<std::string, int>> rows) 
 }
 
 void GlOverlay::guiPass() {
-  const auto began = std::chrono::steady_clock::now();
-  struct Timer {
-    double& out;
-    std::chrono::steady_clock::time_point began;
-    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
-  } timer{seconds_, began};
+  const PassTimer timer(seconds_);
   const float w = static_cast<float>(frame_.box.width), h = static_cast<float>(frame_.box.height);
   // Pixels with the origin at the top left, y down, to clip space.
   projection_ = Mat4::identity();
@@ -92,7 +86,8 @@ void GlOverlay::text(std::string_view s, float x, float y, float w, float h, flo
 }
 
 void GlOverlay::drawWidgets(TextureLibrary& library) {
-  for (Widget* w : engine_.get<WidgetSystem>().visibleWidgets()) {
+  WidgetSystem& widgets = engine_.get<WidgetSystem>();
+  for (Widget* w : widgets.visibleWidgets()) {
     const Rect r = w->screenRect();
     const Color c = clamped(w->color);
     if (auto* s = dynamic_cast<Sprite*>(w)) {
@@ -130,8 +125,8 @@ void GlOverlay::drawWidgets(TextureLibrary& library) {
       }
       flush(tex, FlatMode::Rgba);
     } else if (auto* l = dynamic_cast<Label*>(w)) {
-      const float scale = engine_.get<WidgetSystem>().layoutScale();
-      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize) * scale, c, lineAlign(l->align));
+      text(l->text, r.x, r.y, r.width, r.height, static_cast<float>(l->fontSize) * widgets.layoutScale(), c,
+           lineAlign(l->align));
     } else if (auto* b = dynamic_cast<ScrollBar*>(w)) {
       rect(verts_, r.x, r.y, r.width, r.height, times(c, {0.25f, 0.25f, 0.25f, 0.6f}));
       const Rect h = b->handleRect();

@@ -4,7 +4,6 @@
 #include "desktop/gl_renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/camera.h"
@@ -52,12 +51,7 @@ LineAlign lineAlign(TextAlignment a) {
 }  // namespace
 
 void GlRenderer::render(Engine& engine) {
-  const auto began = std::chrono::steady_clock::now();
-  struct Timer {
-    double& out;
-    std::chrono::steady_clock::time_point began;
-    ~Timer() { out = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
-  } timer{seconds_, began};
+  const PassTimer timer(seconds_);
   res_.resetCounts();
   glEnable(GL_SCISSOR_TEST);
   frame_.apply();

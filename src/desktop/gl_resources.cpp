@@ -114,18 +114,24 @@ void main() {
 }
 )";
 
+// Throws with the driver's log when a shader or program did not build; the
+// object is deleted first, so a failed start leaves nothing behind.
+template <typename GetIv, typename GetLog, typename Delete>
+void check(GLuint object, GLenum status, GetIv getIv, GetLog getLog, Delete del, const char* what) {
+  GLint ok = 0;
+  getIv(object, status, &ok);
+  if (ok) return;
+  char log[1024] = {};
+  getLog(object, sizeof log, nullptr, log);
+  del(object);
+  throw std::runtime_error(std::string(what) + log);
+}
+
 GLuint compile(GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("OpenGL shader: ") + log);
-  }
+  check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "OpenGL shader: ");
   return s;
 }
 
@@ -137,14 +143,7 @@ GLuint link(const char* vs, const char* fs) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    glDeleteProgram(p);
-    throw std::runtime_error(std::string("OpenGL program: ") + log);
-  }
+  check(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "OpenGL program: ");
   return p;
 }
 
@@ -354,7 +353,7 @@ void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& in
 GLuint GlResources::texture(const TextureLibrary& library, std::string_view name) {
   if (name.empty()) return 0;
   const Texture* t = library.get(name);
-  auto it = textures_.find(std::string(name));
+  auto it = textures_.find(name);
   if (!t) {
     if (it != textures_.end()) {
       glDeleteTextures(1, &it->second.id);

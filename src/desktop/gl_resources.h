@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"
+#include "platform/ops.h"
 
 namespace qv {
 
@@ -70,14 +72,11 @@ class GlResources {
   GlResources& operator=(const GlResources&) = delete;
 
   GLuint litProgram() const noexcept { return lit_; }
-  GLuint flatProgram() const noexcept { return flat_; }
   const LitUniforms& litUniforms() const noexcept { return litU_; }
-  const FlatUniforms& flatUniforms() const noexcept { return flatU_; }
 
   // The GL texture for a library texture (uploaded again when its version
   // moved), or 0 when the library has none by that name.
   GLuint texture(const TextureLibrary& library, std::string_view name);
-  [[nodiscard]] GLuint white() const noexcept { return white_; }
 
   FontAtlas& font() noexcept { return font_; }
   // The atlas texture, uploaded when glyphs were added since the last call.
@@ -113,11 +112,26 @@ class GlResources {
   LitUniforms litU_{};
   FlatUniforms flatU_{};
   GLuint white_ = 0;
-  std::unordered_map<std::string, CachedTexture> textures_;
+  // Looked up by the library's name every frame: no key string is built for it.
+  std::unordered_map<std::string, CachedTexture, StringHash, std::equal_to<>> textures_;
   FontAtlas font_;
   GLuint fontTex_ = 0;
   std::uint32_t fontVersion_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;
+};
+
+// Writes the wall seconds from its construction to its end into `out`, however
+// the pass it times returns.
+class PassTimer {
+ public:
+  explicit PassTimer(double& out) : out_(out) {}
+  PassTimer(const PassTimer&) = delete;
+  PassTimer& operator=(const PassTimer&) = delete;
+  ~PassTimer() { out_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count(); }
+
+ private:
+  double& out_;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
 // Appends the two triangles of a quad given by its corners in order around it.

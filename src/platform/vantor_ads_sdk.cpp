@@ -21,7 +21,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-const char* positionName(VantorBannerPosition p) {
+}  // namespace
+
+const char* bannerPositionName(VantorBannerPosition p) {
   switch (p) {
     case VantorBannerPosition::TopLeft: return "top-left";
     case VantorBannerPosition::TopCenter: return "top-center";
@@ -33,8 +35,6 @@ const char* positionName(VantorBannerPosition p) {
   }
   return "?";
 }
-
-}  // namespace
 
 void TestVantorAdsSdk::script(std::string_view format, std::string_view result) {
   const std::string f = lower(format);
@@ -123,7 +123,7 @@ void TestVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<Vantor
 }
 
 void TestVantorAdsSdk::bannerSetPosition(VantorBannerPosition position) {
-  callLog().add("vantor", "banner-position", {positionName(position)});
+  callLog().add("vantor", "banner-position", {bannerPositionName(position)});
   bannerPosition_ = position;
 }
 

@@ -21,6 +21,8 @@ enum class VantorAdsShowError { Unknown, NotInitialized, NotReady, VideoPlayerEr
                                 InternalError };
 enum class VantorAdsShowCompletionState { Skipped, Completed, Unknown };
 enum class VantorBannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
+// The position as the ad call log writes it ("bottom-center").
+const char* bannerPositionName(VantorBannerPosition p);
 
 class VantorAdsInitializationListener {
  public:
