@@ -118,7 +118,7 @@ int ScenarioRunner::run() {
   }
   if (gInterrupted) err_ << "quorvane: interrupted at t=" << now_ << "\n";
   if (options_.stats) {
-    stats_.print(out_, frames_, engine_->time().time);
+    stats_.print(out_, engine_->time().time);
     if (tour_) printTour(out_, tour_->progress());
   }
   out_.flush();
