@@ -11,12 +11,8 @@
 namespace qv {
 
 ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
-  const Collider* collider = nullptr;
-  for (const Collider* c : object.getComponents<Collider>())
-    if (c->enabled()) {
-      collider = c;
-      break;
-    }
+  // Asked every frame by the autopilot and the tour: no list of components.
+  const Collider* collider = object.findComponent<Collider>([](const Collider& c) { return c.enabled(); });
   if (!collider) return {std::nullopt, "'" + object.name() + "' has no enabled collider to press"};
   const Vec3 centre = collider->worldBox().center;
 
