@@ -77,23 +77,18 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                      "With --stats: also print live objects and resident memory every so many game seconds")
           ->type_name("S");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::ParseError& e) {
-    err << "quorvane: " << e.what() << "\nRun 'quorvane --help' for the options.\n";
-    return kExitUsage;
-  }
-
   auto fail = [&](const std::string& message) {
     err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
     return kExitUsage;
   };
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --help-all, --version
+    return app.exit(e, out, err);
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+
   if (sceneOpt->count()) {
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;

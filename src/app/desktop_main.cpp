@@ -3,7 +3,6 @@
 #ifdef QV_HAVE_DESKTOP
 
 #include <iostream>
-#include <system_error>
 
 #include "app/ad_server_choice.h"
 #include "app/app_main.h"
@@ -28,14 +27,9 @@ int runDesktop(const AppOptions& o) {
   }
   if (o.script || o.autopilot || o.tour)
     std::cerr << "quorvane: warning: --script, --autopilot and --tour run headless only (add --headless); ignored\n";
-  const std::filesystem::path dir = o.dataDir ? *o.dataDir : defaultDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    std::cerr << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
-              << "\n";
-    return kExitCannotStart;
-  }
+  const std::optional<std::filesystem::path> prepared = prepareDataDir(o.dataDir, std::cerr);
+  if (!prepared) return kExitCannotStart;
+  const std::filesystem::path& dir = *prepared;
 
   resetProcessState();
   std::unique_ptr<LocalAdServer> adServer;

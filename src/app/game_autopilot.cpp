@@ -347,12 +347,9 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
 }
 
 void GameAutopilot::playAgain(Engine& engine, ScriptTarget& input) {
-  GameObject* button = engine.find("PlayAgain");
-  std::optional<Vec2> at;
-  if (button) at = screenPointOfCollider(engine, *button).pixels;
+  const std::optional<Vec2> at = pixelOf(engine, "PlayAgain");
   // The end-of-run buttons slide in: press once the button has held still.
-  const bool still =
-      at && lastSeenAt_ && std::fabs(at->x - lastSeenAt_->x) < 0.5f && std::fabs(at->y - lastSeenAt_->y) < 0.5f;
+  const bool still = heldStill(lastSeenAt_, at);
   lastSeenAt_ = at;
   const double now = engine.time().unscaledTime;
   if (!still || now < nextPressAt_) return;

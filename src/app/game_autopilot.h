@@ -13,8 +13,6 @@ class playerCarControl;
 
 namespace qv {
 
-class GameObject;
-
 // Traffic (or a coin or power-up) as the planner sees it: the box across (x) and along (z) the road,
 // and its speed along z.
 struct Obstacle {

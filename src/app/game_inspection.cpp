@@ -69,19 +69,14 @@ GameInspection::GameInspection(std::shared_ptr<DesktopHostActivity> host) : host
   });
 
   Inspect::texts(kOwner, [](const GameObject& o) -> std::optional<std::string> {
-    for (const TextMesh* t : o.getComponents<TextMesh>())
-      if (t->enabled()) return t->text;
-    for (const Label* l : o.getComponents<Label>())
-      if (l->enabled()) return l->text;
+    if (const TextMesh* t = o.findComponent<TextMesh>([](const TextMesh& m) { return m.enabled(); })) return t->text;
+    if (const Label* l = o.findComponent<Label>([](const Label& m) { return m.enabled(); })) return l->text;
     return std::nullopt;
   });
   // What a script can press: colliders (3D buttons, hit by rays) and widgets.
   Inspect::marks(kOwner, [](const GameObject& o) {
-    for (const Collider* c : o.getComponents<Collider>())
-      if (c->enabled()) return true;
-    for (const Widget* w : o.getComponents<Widget>())
-      if (w->enabled()) return true;
-    return false;
+    return o.findComponent<Collider>([](const Collider& c) { return c.enabled(); }) ||
+           o.findComponent<Widget>([](const Widget& w) { return w.enabled(); });
   });
 
   if (host_ && !Inspect::lists().count("host")) {

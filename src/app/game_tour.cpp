@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <ostream>
 
 #include "app/screen_point.h"
@@ -56,23 +55,16 @@ void GameTour::acted(double pause) {
   lastActAt_ = now_;
 }
 
-bool GameTour::visible(Engine& engine, const std::string& name) const {
-  GameObject* o = engine.find(name);
-  return o && screenPointOfCollider(engine, *o).pixels.has_value();
-}
+bool GameTour::visible(Engine& engine, const std::string& name) const { return pixelOf(engine, name).has_value(); }
 
 bool GameTour::tap(Engine& engine, ScriptTarget& input, const std::string& name) {
-  GameObject* o = engine.find(name);
-  std::optional<Vec2> at;
-  if (o) at = screenPointOfCollider(engine, *o).pixels;
+  const std::optional<Vec2> at = pixelOf(engine, name);
   auto seen = lastSeen_.find(name);
   if (!at) {
     if (seen != lastSeen_.end()) lastSeen_.erase(seen);
     return false;
   }
-  // Panels slide in: a button counts once it is where it was a frame ago.
-  const bool still =
-      seen != lastSeen_.end() && std::fabs(seen->second.x - at->x) < 0.5f && std::fabs(seen->second.y - at->y) < 0.5f;
+  const bool still = seen != lastSeen_.end() && heldStill(seen->second, at);
   lastSeen_[name] = *at;
   if (!still) return true;
   input.pointerDown(*at);

@@ -18,8 +18,6 @@
 
 namespace qv {
 
-class GameObject;
-
 class GameTour final : public Autopilot {
  public:
   GameTour(std::uint64_t seed, std::unique_ptr<Autopilot> driver);

@@ -76,10 +76,10 @@ double RunStats::percentile(double p) const {
   return maxSeconds_;
 }
 
-void RunStats::print(std::ostream& out, long long frames, double gameSeconds) const {
+void RunStats::print(std::ostream& out, double gameSeconds) const {
   char line[256];
   auto ms = [&](double p) { return percentile(p) * 1e3; };
-  std::snprintf(line, sizeof line, "stats: frames %lld\n", frames);
+  std::snprintf(line, sizeof line, "stats: frames %llu\n", static_cast<unsigned long long>(frames_));
   out << line;
   std::snprintf(line, sizeof line, "stats: game-seconds %.3f\n", gameSeconds);
   out << line;
@@ -93,10 +93,6 @@ void RunStats::print(std::ostream& out, long long frames, double gameSeconds) co
   std::snprintf(line, sizeof line, "stats: peak-rss-kib %ld\n", peakResidentKiB());
   out << line;
 }
-
-}  // namespace qv
-
-namespace qv {
 
 void RunStats::printSample(std::ostream& out, double realSeconds, std::size_t liveObjects,
                            const std::string& scene) const {

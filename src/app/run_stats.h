@@ -15,7 +15,7 @@ class RunStats {
   void frame(double wallSeconds, std::size_t liveObjects);
   void sampleLive(std::size_t liveObjects);
   // Lines "stats: KEY VALUE..." so that they stand apart from JSON dump lines.
-  void print(std::ostream& out, long long frames, double gameSeconds) const;
+  void print(std::ostream& out, double gameSeconds) const;
   // One line "stats: sample T LIVE RSS_KIB SCENE" for watching a long run grow.
   void printSample(std::ostream& out, double realSeconds, std::size_t liveObjects, const std::string& scene) const;
   // Nearest-rank percentile of the frame wall times, in seconds (0 without

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <csignal>
 #include <ostream>
-#include <system_error>
 
 #include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
@@ -119,7 +118,7 @@ int ScenarioRunner::run() {
   }
   if (gInterrupted) err_ << "quorvane: interrupted at t=" << now_ << "\n";
   if (options_.stats) {
-    stats_.print(out_, frames_, engine_->time().time);
+    stats_.print(out_, engine_->time().time);
     if (tour_) printTour(out_, tour_->progress());
   }
   out_.flush();
@@ -131,14 +130,9 @@ int ScenarioRunner::setUp() {
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
 
-  const std::filesystem::path dir = options_.dataDir ? *options_.dataDir : defaultDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    err_ << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
-         << "\n";
-    return kExitCannotStart;
-  }
+  const std::optional<std::filesystem::path> prepared = prepareDataDir(options_.dataDir, err_);
+  if (!prepared) return kExitCannotStart;
+  const std::filesystem::path& dir = *prepared;
   e.set<SettingsStore>(openGameSettings(dir));
   e.set<Random>(std::make_unique<Random>(options_.seed));
   clockBase_ = SystemClock().now();
@@ -159,8 +153,8 @@ int ScenarioRunner::setUp() {
   // presses from the input, as on the device.
   e.get<GuiSystem>().setFollowInput(true);
   e.get<WidgetSystem>().setFollowInput(true);
-  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
-                                          static_cast<float>(Screen::kDefaultHeight)});
+  e.get<WidgetSystem>().setReferenceSize(
+      {static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight)});
   accel_ = e.get<Input>().acceleration();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);

@@ -1,6 +1,8 @@
 // Finding the pixel of an object's collider centre for scripted presses.
 #include "app/screen_point.h"
 
+#include <cmath>
+
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -9,12 +11,8 @@
 namespace qv {
 
 ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
-  const Collider* collider = nullptr;
-  for (const Collider* c : object.getComponents<Collider>())
-    if (c->enabled()) {
-      collider = c;
-      break;
-    }
+  // Asked every frame by the autopilot and the tour: no list of components.
+  const Collider* collider = object.findComponent<Collider>([](const Collider& c) { return c.enabled(); });
   if (!collider) return {std::nullopt, "'" + object.name() + "' has no enabled collider to press"};
   const Vec3 centre = collider->worldBox().center;
 
@@ -34,6 +32,16 @@ ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
     return {std::nullopt,
             "no active camera draws the layer " + std::to_string(object.layer()) + " of '" + object.name() + "'"};
   return {std::nullopt, "the collider of '" + object.name() + "' is not in view of any camera that draws it"};
+}
+
+std::optional<Vec2> pixelOf(Engine& engine, std::string_view name) {
+  const GameObject* object = engine.find(name);
+  if (!object) return std::nullopt;
+  return screenPointOfCollider(engine, *object).pixels;
+}
+
+bool heldStill(const std::optional<Vec2>& before, const std::optional<Vec2>& now) {
+  return before && now && std::fabs(before->x - now->x) < 0.5f && std::fabs(before->y - now->y) < 0.5f;
 }
 
 }  // namespace qv

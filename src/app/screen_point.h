@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/math.h"
 
@@ -20,5 +21,12 @@ struct ScreenPoint {
 // The centre of the object's collider through the highest-depth active camera
 // that draws the object's layer and has that centre in view.
 [[nodiscard]] ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object);
+
+// The pixel of the active object `name`, or nothing when it is not active or
+// not in view: what the autopilot and the tour need to decide on a press.
+[[nodiscard]] std::optional<Vec2> pixelOf(Engine& engine, std::string_view name);
+
+// Panels slide in: a button is pressed only once it is where it was a frame ago.
+[[nodiscard]] bool heldStill(const std::optional<Vec2>& before, const std::optional<Vec2>& now);
 
 }  // namespace qv

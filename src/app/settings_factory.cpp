@@ -1,12 +1,28 @@
 // Which settings store the program opens.
 #include "app/settings_factory.h"
 
+#include <ostream>
+#include <system_error>
+
 namespace qv {
 
 std::unique_ptr<SettingsStore> openGameSettings(const std::filesystem::path& dataDir) {
   // The SQLite store never throws: a damaged or locked file costs one log line
   // and the run goes on, as the game on a phone would.
   return openSqliteSettings(dataDir);
+}
+
+std::optional<std::filesystem::path> prepareDataDir(const std::optional<std::filesystem::path>& chosen,
+                                                    std::ostream& err) {
+  const std::filesystem::path dir = chosen ? *chosen : defaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    err << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
+        << "\n";
+    return std::nullopt;
+  }
+  return dir;
 }
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "platform/settings.h"
 
@@ -10,5 +12,10 @@ namespace qv {
 
 // The store in `dataDir` (which must exist), for the desktop game and the runner.
 [[nodiscard]] std::unique_ptr<SettingsStore> openGameSettings(const std::filesystem::path& dataDir);
+
+// The data folder `chosen` names (else the user's), created when missing; empty,
+// with the reason written to `err`, when it cannot be used.
+[[nodiscard]] std::optional<std::filesystem::path> prepareDataDir(const std::optional<std::filesystem::path>& chosen,
+                                                                  std::ostream& err);
 
 }  // namespace qv
