@@ -8,14 +8,19 @@
 
 namespace menus {
 
-qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer) {
+qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer, qv::RaycastHit& out) {
+  out = {};
   auto* cam = uiCamera.get();
   if (!cam) return nullptr;
   const qv::Ray ray = cam->screenPointToRay(pointer);
-  qv::RaycastHit hit;
-  if (!qv::engine().get<qv::PhysicsWorld>().raycast(ray, kRayLength, hit)) return nullptr;
-  auto* c = hit.collider.get();
+  if (!qv::engine().get<qv::PhysicsWorld>().raycast(ray, kRayLength, out)) return nullptr;
+  auto* c = out.collider.get();
   return c ? &c->gameObject() : nullptr;
+}
+
+qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer) {
+  qv::RaycastHit hit;
+  return rayHitObject(uiCamera, pointer, hit);
 }
 
 std::optional<std::string> rayHit(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer) {

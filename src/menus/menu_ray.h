@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/physics_world.h"
 #include "platform/ref.h"
 #include "platform/renderer.h"
 
@@ -21,6 +22,9 @@ inline constexpr float kRayLength = 500.0f;
 std::optional<std::string> rayHit(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer);
 // The object hit, or null on a miss.
 qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer);
+// As above, keeping the ray test's record in `out` (cleared first, so it stays
+// empty without a camera) for callers that expose the last result.
+qv::GameObject* rayHitObject(const qv::Ref<qv::Camera>& uiCamera, qv::Vec3 pointer, qv::RaycastHit& out);
 
 // Gives one button face a look: entry `look` of the textures (0 normal, 1 pressed).
 void setLook(const qv::Ref<qv::Renderer>& face, const std::vector<std::string>& textures, std::size_t look);

@@ -16,6 +16,17 @@
 #include "run/coin_control.h"
 #include "run/player_car_control.h"
 
+namespace {
+
+// A template drawn at random from a non-empty list; the draw is made even when
+// the slot it lands on is empty, so the random sequence does not depend on it.
+qv::GameObject* pickTemplate(const std::vector<qv::Ref<qv::GameObject>>& list, qv::Random& rnd) {
+  const int n = static_cast<int>(list.size());
+  return list[static_cast<std::size_t>(rnd.range(0, n - 1))].get();
+}
+
+}  // namespace
+
 int GamePlayController::distanceFor(float z) {
   float metres = (z + kStartOffset) / 10.0f;
   return static_cast<int>(std::nearbyint(metres));  // default rounding mode: ties to even
@@ -83,8 +94,7 @@ void GamePlayController::generatePowerups() {
   qv::Engine& e = qv::engine();
   auto& rnd = e.get<qv::Random>();
   float z = vehicleZ();
-  int n = static_cast<int>(powerPickups.size());
-  auto* tmpl = powerPickups[static_cast<std::size_t>(rnd.range(0, n - 1))].get();
+  auto* tmpl = pickTemplate(powerPickups, rnd);
   int x = rnd.range(-10, 10);
   int m = rnd.range(1, 10);
   if (!tmpl) return;
@@ -97,8 +107,7 @@ void GamePlayController::generateCoins() {
   qv::Engine& e = qv::engine();
   auto& rnd = e.get<qv::Random>();
   float z = vehicleZ();
-  int n = static_cast<int>(coinsParent.size());
-  auto* tmpl = coinsParent[static_cast<std::size_t>(rnd.range(0, n - 1))].get();
+  auto* tmpl = pickTemplate(coinsParent, rnd);
   int x = rnd.range(-14, 6);
   if (!tmpl) return;
   e.instantiate(*tmpl, {static_cast<float>(x), 3, z + 180.0f}, tmpl->transform().rotation());
@@ -109,14 +118,13 @@ void GamePlayController::generateSideTress() {
   qv::Engine& e = qv::engine();
   auto& rnd = e.get<qv::Random>();
   float z = vehicleZ();
-  int n = static_cast<int>(sideTres.size());
   struct Place {
     int xLo, xHiExclusive;
     float dz;
   };
   static constexpr Place kPlaces[] = {{-80, -60, 780}, {-90, -60, 1230}, {60, 80, 820}, {60, 90, 1320}};
   for (const Place& p : kPlaces) {
-    auto* tmpl = sideTres[static_cast<std::size_t>(rnd.range(0, n - 1))].get();
+    auto* tmpl = pickTemplate(sideTres, rnd);
     int x = rnd.range(p.xLo, p.xHiExclusive);
     int j = rnd.range(0, 36);
     if (!tmpl) continue;

@@ -45,6 +45,5 @@ class UIControl : public qv::Behaviour<UIControl> {
  private:
   // Name of the object whose collider the ray from the UI camera hits, or empty.
   std::string rayHit(float x, float y);
-  static void show(const qv::Ref<qv::Renderer>& r, const std::vector<std::string>& tex, std::size_t i);
   static inline qv::ProcessReset reset_{[] { isBrakesOn = false; }};
 };
