@@ -35,6 +35,24 @@ qv::TextMesh& addText(qv::GameObject& o, std::string text, float size, qv::Color
   return t;
 }
 
+qv::Sprite& addSprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int depth) {
+  auto& s = o.addComponent<qv::Sprite>();
+  s.rect = rect;
+  s.color = color;
+  s.depth = depth;
+  return s;
+}
+
+qv::Label& label(qv::Engine& e, std::string name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,
+                 int depth) {
+  auto& l = object(e, std::move(name), &parent).addComponent<qv::Label>();
+  l.rect = rect;
+  l.text = std::move(text);
+  l.fontSize = size;
+  l.depth = depth;
+  return l;
+}
+
 qv::MeshPart boxPart(qv::Vec3 offset, qv::Vec3 size, qv::Color color) {
   return qv::MeshPart{qv::MeshShape::Box, offset, size, color, {}};
 }

@@ -11,6 +11,7 @@
 #include "platform/mesh.h"
 #include "platform/renderer.h"
 #include "platform/text_mesh.h"
+#include "platform/widgets.h"
 
 namespace content {
 
@@ -34,6 +35,11 @@ qv::Renderer& addRenderer(qv::GameObject& o, qv::Mesh mesh, qv::Color color, std
 qv::BoxCollider& addBox(qv::GameObject& o, qv::Vec3 size, qv::Vec3 center = {}, bool trigger = false);
 qv::TextMesh& addText(qv::GameObject& o, std::string text, float size, qv::Color color = qv::Color::white(),
                       qv::TextAnchor anchor = qv::TextAnchor::MiddleCenter);
+
+// Screen widgets: a coloured sprite on an object, and a label on a new object under `parent`.
+qv::Sprite& addSprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int depth);
+qv::Label& label(qv::Engine& e, std::string name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,
+                 int depth);
 
 // A mesh part; rotation in Euler degrees.
 qv::MeshPart boxPart(qv::Vec3 offset, qv::Vec3 size, qv::Color color = qv::Color::white());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_kit.h"
 #include "content/reward_offer.h"
 #include "core/sound_controller.h"
 #include "core/total_coins.h"
@@ -96,21 +97,12 @@ class Builder {
   explicit Builder(qv::Engine& e) : e_(e) {}
 
   qv::GameObject& object(const std::string& name, qv::GameObject* parent, qv::Vec3 local) {
-    auto& o = e_.createObject(name);
-    if (parent) o.transform().setParent(&parent->transform(), false);
-    o.transform().setLocalPosition(local);
-    return o;
+    return content::object(e_, name, parent, local);
   }
 
   qv::TextMesh& text(const std::string& name, qv::GameObject* parent, qv::Vec3 local, std::string s, float size = 0.5f,
                      qv::Color color = qv::Color::white()) {
-    auto& o = object(name, parent, local);
-    auto& t = o.addComponent<qv::TextMesh>(std::move(s));
-    t.characterSize = size;
-    t.anchor = qv::TextAnchor::MiddleCenter;
-    t.alignment = qv::TextAlignment::Center;
-    t.color = color;
-    return t;
+    return content::addText(object(name, parent, local), std::move(s), size, color);
   }
 
   qv::Renderer& quad(qv::GameObject& o, qv::Vec2 size, const std::string& texture,

@@ -2,52 +2,25 @@
 
 #include <string>
 
+#include "content/content_kit.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
 #include "shell/ad_co_video_ad_calling.h"
 
 namespace content {
-namespace {
-
-qv::GameObject& child(qv::Engine& e, const char* name, qv::GameObject* parent) {
-  qv::GameObject& o = e.createObject(name);
-  if (parent) o.transform().setParent(&parent->transform());
-  return o;
-}
-
-qv::Sprite& sprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int depth) {
-  auto& s = o.addComponent<qv::Sprite>();
-  s.rect = rect;
-  s.color = color;
-  s.depth = depth;
-  return s;
-}
-
-qv::Label& label(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, const char* text, int size,
-                 int depth) {
-  auto& l = child(e, name, &parent).addComponent<qv::Label>();
-  l.rect = rect;
-  l.text = text;
-  l.fontSize = size;
-  l.depth = depth;
-  return l;
-}
-
-}  // namespace
-
 void addRewardOffer(qv::Engine& e) {
-  qv::GameObject& holder = child(e, "AdCoVideoAdCalling", nullptr);
+  qv::GameObject& holder = object(e, "AdCoVideoAdCalling");
   auto& offer = holder.addComponent<AdCoVideoAdCalling>();
 
   // The offer button, bottom right, clear of the menu's own buttons.
-  qv::GameObject& button = child(e, "AdCoButton", nullptr);
-  auto& face = sprite(button, {-12, -12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
+  qv::GameObject& button = object(e, "AdCoButton");
+  auto& face = addSprite(button, {-12, -12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
   face.anchor = face.pivot = {1, 1};
   label(e, "AdCoButtonLabel", button, {0, 0, 150, 44}, "Free video", 18, 6);
   button.addComponent<qv::Button>().bind(offer, "onVideoAddCalling");
 
-  qv::GameObject& coins = child(e, "homeCoinsLbl", nullptr);
+  qv::GameObject& coins = object(e, "homeCoinsLbl");
   auto& coinsLabel = coins.addComponent<qv::Label>();
   coinsLabel.rect = {-12, -60, 120, 24};
   coinsLabel.anchor = coinsLabel.pivot = {1, 1};
@@ -55,7 +28,7 @@ void addRewardOffer(qv::Engine& e) {
   coinsLabel.depth = 5;
   // A bare number in the corner means nothing to a player: say what it counts,
   // on its own line above, so the pair stays clear of the shop's buy button.
-  auto& caption = child(e, "homeCoinsCaption", nullptr).addComponent<qv::Label>();
+  auto& caption = object(e, "homeCoinsCaption").addComponent<qv::Label>();
   caption.rect = {-12, -82, 120, 20};
   caption.anchor = caption.pivot = {1, 1};
   caption.fontSize = 14;
@@ -66,20 +39,20 @@ void addRewardOffer(qv::Engine& e) {
   // The congratulation prompt; its texts are replaced in the stored language.
   // It dims the menu behind it, so it reads as a message over the menu and
   // not as a panel dropped across its buttons.
-  qv::GameObject& prompt = child(e, "VideoAddCongoPrompt", nullptr);
-  auto& dim = sprite(prompt, {0, 0, 8000, 8000}, {0, 0, 0, 0.6f}, 39);
+  qv::GameObject& prompt = object(e, "VideoAddCongoPrompt");
+  auto& dim = addSprite(prompt, {0, 0, 8000, 8000}, {0, 0, 0, 0.6f}, 39);
   dim.anchor = dim.pivot = {0.5f, 0.5f};
-  qv::GameObject& frame = child(e, "videoFrame", &prompt);
-  auto& shade = sprite(frame, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
+  qv::GameObject& frame = object(e, "videoFrame", &prompt);
+  auto& shade = addSprite(frame, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
   shade.anchor = shade.pivot = {0.5f, 0.5f};
-  qv::GameObject& bg = child(e, "videoBg", &prompt);
-  auto& card = sprite(bg, {0, 0, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
+  qv::GameObject& bg = object(e, "videoBg", &prompt);
+  auto& card = addSprite(bg, {0, 0, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
   card.anchor = card.pivot = {0.5f, 0.5f};
   label(e, "lbl", bg, {0, 15, 360, 40}, "Rewards!", 30, 42);
   label(e, "lbl_2", bg, {0, 65, 360, 30}, "You have received", 20, 42);
   label(e, "videoAmount", bg, {0, 100, 360, 40}, "0", 32, 42);
-  qv::GameObject& ok = child(e, "okBtn", &bg);
-  sprite(ok, {120, 160, 120, 44}, {0.2f, 0.7f, 0.3f, 1}, 42);
+  qv::GameObject& ok = object(e, "okBtn", &bg);
+  addSprite(ok, {120, 160, 120, 44}, {0.2f, 0.7f, 0.3f, 1}, 42);
   label(e, "Label", ok, {0, 0, 120, 44}, "Claim", 20, 43);
   ok.addComponent<qv::Button>().bind(offer, "videoOkyBtn");
 

@@ -65,23 +65,10 @@ void drawExitPromptTextures(qv::Engine& e) {
 
 qv::GameObject& panel(qv::Engine& e, const char* name, qv::GameObject* parent, qv::Rect rect, Color color, int depth) {
   qv::GameObject& o = object(e, name, parent);
-  auto& s = o.addComponent<qv::Sprite>();
-  s.rect = rect;
+  auto& s = addSprite(o, rect, color, depth);
   // Top-level panels sit in the middle of the screen; parts are placed in their panel.
   if (!parent || !parent->getComponent<qv::Widget>()) s.anchor = s.pivot = {0.5f, 0.5f};
-  s.color = color;
-  s.depth = depth;
   return o;
-}
-
-qv::Label& label(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,
-                 int depth) {
-  auto& l = object(e, name, &parent).addComponent<qv::Label>();
-  l.rect = rect;
-  l.text = std::move(text);
-  l.fontSize = size;
-  l.depth = depth;
-  return l;
 }
 
 qv::Button& button(qv::Engine& e, const char* name, qv::GameObject& parent, qv::Rect rect, const char* caption,
