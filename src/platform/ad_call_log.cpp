@@ -1,6 +1,9 @@
 // The ad SDK call record.
 #include "platform/ad_call_log.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/engine.h"
 
 namespace qv {
@@ -24,6 +27,15 @@ std::vector<std::string> AdCallLog::lines(std::string_view network) const {
     out.push_back(std::move(l));
   }
   return out;
+}
+
+void requireScriptedResult(std::string_view network, std::string_view format, std::string_view result,
+                           const std::vector<std::string>& known) {
+  if (std::find(known.begin(), known.end(), result) != known.end()) return;
+  std::string list;
+  for (const auto& w : known) list += (list.empty() ? "" : ", ") + w;
+  throw std::invalid_argument(std::string(network) + " " + std::string(format) + ": unknown result '" +
+                              std::string(result) + "' (one of: " + list + ")");
 }
 
 }  // namespace qv

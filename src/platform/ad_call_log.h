@@ -39,4 +39,9 @@ class AdCallLog {
   std::size_t dropped_ = 0;
 };
 
+// The test-mode SDKs' check of a scripted outcome: throws std::invalid_argument
+// naming the outcomes that format knows when result is not one of them.
+void requireScriptedResult(std::string_view network, std::string_view format, std::string_view result,
+                           const std::vector<std::string>& known);
+
 }  // namespace qv

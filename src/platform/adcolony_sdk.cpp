@@ -1,7 +1,6 @@
 // Test-mode AdColony: scripted outcomes, delivered in a later frame.
 #include "platform/adcolony_sdk.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ad_call_log.h"
@@ -26,12 +25,7 @@ void TestAdColonySdk::script(std::string_view format, std::string_view result) {
   else
     throw std::invalid_argument("adcolony: unknown format '" + std::string(format) +
                                 "' (one of: config, interstitial, rewarded, banner)");
-  if (std::find(words.begin(), words.end(), result) == words.end()) {
-    std::string list;
-    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
-    throw std::invalid_argument("adcolony " + std::string(format) + ": unknown result '" + std::string(result) +
-                                "' (one of: " + list + ")");
-  }
+  requireScriptedResult("adcolony", format, result, words);
   scripts_[std::string(format)] = std::string(result);
 }
 

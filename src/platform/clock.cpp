@@ -15,6 +15,15 @@ DateTime SystemClock::now() const {
   return {us, static_cast<int>(local.tm_gmtoff / 60)};
 }
 
+std::string utcFileStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+  return buf;
+}
+
 static std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int era = (y >= 0 ? y : y - 399) / 400;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -40,5 +41,9 @@ class FakeClock final : public Clock {
 // Parses "2026-12-23T23:59:00+01:00" (also "Z", "+0100", "+01", fractional seconds, a date
 // alone, or no zone meaning UTC). Returns false and leaves `out` alone on anything else.
 bool parseIso8601(const char* text, DateTime& out);
+
+// The machine's current UTC time as "20261223-235900", to tell apart files set
+// aside at different moments.
+[[nodiscard]] std::string utcFileStamp();
 
 }  // namespace qv

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -67,15 +67,6 @@ bool matches(const Signature& s, const std::vector<JavaValue>& args) {
     if (!ok) return false;
   }
   return true;
-}
-
-std::string timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-  return buf;
 }
 
 // Writes the whole text to a temporary file, flushes it to the disk and renames it over
@@ -248,7 +239,7 @@ void DesktopHostActivity::load() {
   // Keep the unreadable file for a look later instead of overwriting it at the next save.
   std::string line = "host: " + path.string() + " " + problem + "; starting signed out with no scores";
   if (readable) {
-    const fs::path aside = path.string() + ".damaged-" + timestamp();
+    const fs::path aside = path.string() + ".damaged-" + utcFileStamp();
     fs::rename(path, aside, ec);
     line += ec ? " (could not move it aside: " + ec.message() + ")" : " (moved it aside to " + aside.string() + ")";
   }

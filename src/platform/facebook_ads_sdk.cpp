@@ -1,7 +1,6 @@
 // Test-mode Facebook Audience Network: scripted outcomes, delivered in a later frame.
 #include "platform/facebook_ads_sdk.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -15,9 +14,12 @@ namespace {
 
 const char* positionName(FbAdPosition p) {
   switch (p) {
-    case FbAdPosition::CUSTOM: return "custom";
-    case FbAdPosition::TOP: return "top";
-    case FbAdPosition::BOTTOM: return "bottom";
+    case FbAdPosition::CUSTOM:
+      return "custom";
+    case FbAdPosition::TOP:
+      return "top";
+    case FbAdPosition::BOTTOM:
+      return "bottom";
   }
   return "?";
 }
@@ -37,6 +39,20 @@ class TestFbObject : public Base, public std::enable_shared_from_this<TestFbObje
     sdk_.record(kind_ + "-dispose", {placement_});
     if (!released_) sdk_.objectReleased();
     released_ = true;
+  }
+  // The kind is also the format the outcome is scripted under.
+  void load() override {
+    sdk_.record(kind_ + "-load", {placement_});
+    const std::string r = sdk_.resultFor(kind_);
+    if (r == "silent") return;
+    later([r](TestFbObject& o) {
+      if (r == "fail") {
+        if (o.onFailed) o.onFailed("test mode: no fill");
+      } else {
+        o.loaded_ = true;
+        fire(o.onLoaded);
+      }
+    });
   }
 
  protected:
@@ -61,20 +77,6 @@ class TestFbObject : public Base, public std::enable_shared_from_this<TestFbObje
 class TestBanner final : public TestFbObject<FbBannerView> {
  public:
   using TestFbObject::TestFbObject;
-  void load() override {
-    sdk_.record("banner-load", {placement_});
-    const std::string r = sdk_.resultFor("banner");
-    if (r == "silent") return;
-    later([r](TestFbObject& o) {
-      auto& b = static_cast<TestBanner&>(o);
-      if (r == "fail") {
-        if (b.onFailed) b.onFailed("test mode: no fill");
-      } else {
-        b.loaded_ = true;
-        fire(b.onLoaded);
-      }
-    });
-  }
   bool show(FbAdPosition position) override {
     sdk_.record("banner-show", {placement_, positionName(position)});
     return loaded_;
@@ -88,20 +90,6 @@ class TestBanner final : public TestFbObject<FbBannerView> {
 class TestInterstitial final : public TestFbObject<FbInterstitialAd> {
  public:
   using TestFbObject::TestFbObject;
-  void load() override {
-    sdk_.record("interstitial-load", {placement_});
-    const std::string r = sdk_.resultFor("interstitial");
-    if (r == "silent") return;
-    later([r](TestFbObject& o) {
-      auto& a = static_cast<TestInterstitial&>(o);
-      if (r == "fail") {
-        if (a.onFailed) a.onFailed("test mode: no fill");
-      } else {
-        a.loaded_ = true;
-        fire(a.onLoaded);
-      }
-    });
-  }
   bool show() override {
     sdk_.record("interstitial-show", {placement_});
     if (!loaded_) return false;
@@ -120,20 +108,6 @@ class TestInterstitial final : public TestFbObject<FbInterstitialAd> {
 class TestRewarded final : public TestFbObject<FbRewardedVideoAd> {
  public:
   using TestFbObject::TestFbObject;
-  void load() override {
-    sdk_.record("rewarded-load", {placement_});
-    const std::string r = sdk_.resultFor("rewarded");
-    if (r == "silent") return;
-    later([r](TestFbObject& o) {
-      auto& a = static_cast<TestRewarded&>(o);
-      if (r == "fail") {
-        if (a.onFailed) a.onFailed("test mode: no fill");
-      } else {
-        a.loaded_ = true;
-        fire(a.onLoaded);
-      }
-    });
-  }
   bool show() override {
     sdk_.record("rewarded-show", {placement_});
     if (!loaded_) throw std::runtime_error("rewarded video shown before it loaded");
@@ -162,12 +136,7 @@ void TestFacebookAdsSdk::script(std::string_view format, std::string_view result
   else
     throw std::invalid_argument("facebook: unknown format '" + std::string(format) +
                                 "' (one of: banner, interstitial, rewarded)");
-  if (std::find(words.begin(), words.end(), result) == words.end()) {
-    std::string list;
-    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
-    throw std::invalid_argument("facebook " + std::string(format) + ": unknown result '" + std::string(result) +
-                                "' (one of: " + list + ")");
-  }
+  requireScriptedResult("facebook", format, result, words);
   scripts_[std::string(format)] = std::string(result);
 }
 

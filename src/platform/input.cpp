@@ -220,15 +220,17 @@ void Input::inputFrame() {
 
   // Edges come from changes of the held state, so a repeated down (key repeat)
   // is no second press, and a down and an up in one frame both show.
+  auto hold = [](State& s, bool press) {
+    if (press && !s.held) s.down = true;
+    if (!press && s.held) s.up = true;
+    s.held = press;
+  };
   for (const Queued& q : queue_) {
     switch (q.kind) {
       case Queued::Down:
       case Queued::Up: {
-        State& s = buttons_[static_cast<std::size_t>(q.button)];
         const bool press = q.kind == Queued::Down;
-        if (press && !s.held) s.down = true;
-        if (!press && s.held) s.up = true;
-        s.held = press;
+        hold(buttons_[static_cast<std::size_t>(q.button)], press);
         if (q.button == 0) pointer_ = {q.value.x, q.value.y};
         frameEvents_.push_back(
             {press ? PointerEventType::Down : PointerEventType::Up, q.button, {q.value.x, q.value.y}});
@@ -240,11 +242,7 @@ void Input::inputFrame() {
         break;
       case Queued::KeyDown:
       case Queued::KeyUp: {
-        State& s = keys_[static_cast<std::size_t>(q.key)];
-        const bool press = q.kind == Queued::KeyDown;
-        if (press && !s.held) s.down = true;
-        if (!press && s.held) s.up = true;
-        s.held = press;
+        hold(keys_[static_cast<std::size_t>(q.key)], q.kind == Queued::KeyDown);
         break;
       }
       case Queued::Accel:

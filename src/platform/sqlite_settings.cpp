@@ -6,12 +6,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -321,19 +321,10 @@ std::optional<Values> readValuesOnly(const fs::path& file) {
   return std::nullopt;
 }
 
-std::string timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-  return buf;
-}
-
 // Renames the file (and its log and lock companions, so the copy opens as it was)
 // to a free "<name>.damaged-<time>" beside it. Returns the new name, or empty with `error` set.
 fs::path moveAside(const fs::path& file, std::string& error) {
-  const std::string base = file.string() + ".damaged-" + timestamp();
+  const std::string base = file.string() + ".damaged-" + utcFileStamp();
   std::error_code ec;
   for (int n = 0; n < 1000; ++n) {
     const fs::path aside = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));

@@ -22,52 +22,44 @@ Tween& TweenSystem::make(TweenKind kind, GameObject& object) {
   return *tweens_.back();
 }
 
-Tween& TweenSystem::moveTo(GameObject& object, Vec3 position, float time) {
-  Tween& t = make(TweenKind::MoveTo, object).time(time);
-  t.v1_ = position;
+// The move, turn, scale, shake and punch tweens differ only in their kind and
+// their one vector.
+Tween& TweenSystem::makeToward(TweenKind kind, GameObject& object, Vec3 v, float time) {
+  Tween& t = make(kind, object).time(time);
+  t.v1_ = v;
   return t;
+}
+
+Tween& TweenSystem::moveTo(GameObject& object, Vec3 position, float time) {
+  return makeToward(TweenKind::MoveTo, object, position, time);
 }
 
 Tween& TweenSystem::moveBy(GameObject& object, Vec3 amount, float time) {
-  Tween& t = make(TweenKind::MoveBy, object).time(time);
-  t.v1_ = amount;
-  return t;
+  return makeToward(TweenKind::MoveBy, object, amount, time);
 }
 
 Tween& TweenSystem::rotateTo(GameObject& object, Vec3 euler, float time) {
-  Tween& t = make(TweenKind::RotateTo, object).time(time);
-  t.v1_ = euler;
-  return t;
+  return makeToward(TweenKind::RotateTo, object, euler, time);
 }
 
 Tween& TweenSystem::rotateBy(GameObject& object, Vec3 euler, float time) {
-  Tween& t = make(TweenKind::RotateBy, object).time(time);
-  t.v1_ = euler;
-  return t;
+  return makeToward(TweenKind::RotateBy, object, euler, time);
 }
 
 Tween& TweenSystem::scaleTo(GameObject& object, Vec3 scale, float time) {
-  Tween& t = make(TweenKind::ScaleTo, object).time(time);
-  t.v1_ = scale;
-  return t;
+  return makeToward(TweenKind::ScaleTo, object, scale, time);
 }
 
 Tween& TweenSystem::scaleBy(GameObject& object, Vec3 factor, float time) {
-  Tween& t = make(TweenKind::ScaleBy, object).time(time);
-  t.v1_ = factor;
-  return t;
+  return makeToward(TweenKind::ScaleBy, object, factor, time);
 }
 
 Tween& TweenSystem::shakePosition(GameObject& object, Vec3 amount, float time) {
-  Tween& t = make(TweenKind::ShakePosition, object).time(time);
-  t.v1_ = amount;
-  return t;
+  return makeToward(TweenKind::ShakePosition, object, amount, time);
 }
 
 Tween& TweenSystem::punchScale(GameObject& object, Vec3 amount, float time) {
-  Tween& t = make(TweenKind::PunchScale, object).time(time);
-  t.v1_ = amount;
-  return t;
+  return makeToward(TweenKind::PunchScale, object, amount, time);
 }
 
 Tween& TweenSystem::colorTo(GameObject& object, Color color, float time) {

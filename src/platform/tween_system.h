@@ -74,6 +74,7 @@ class TweenSystem : public EngineSystem {
 
  private:
   Tween& make(TweenKind kind, GameObject& object);
+  Tween& makeToward(TweenKind kind, GameObject& object, Vec3 v, float time);
   void replaceSameChannel(const Tween& beginning);
 
   Engine& engine_;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/ad_call_log.h"
@@ -25,13 +24,20 @@ std::string lower(std::string_view s) {
 
 const char* bannerPositionName(VantorBannerPosition p) {
   switch (p) {
-    case VantorBannerPosition::TopLeft: return "top-left";
-    case VantorBannerPosition::TopCenter: return "top-center";
-    case VantorBannerPosition::TopRight: return "top-right";
-    case VantorBannerPosition::BottomLeft: return "bottom-left";
-    case VantorBannerPosition::BottomCenter: return "bottom-center";
-    case VantorBannerPosition::BottomRight: return "bottom-right";
-    case VantorBannerPosition::Center: return "center";
+    case VantorBannerPosition::TopLeft:
+      return "top-left";
+    case VantorBannerPosition::TopCenter:
+      return "top-center";
+    case VantorBannerPosition::TopRight:
+      return "top-right";
+    case VantorBannerPosition::BottomLeft:
+      return "bottom-left";
+    case VantorBannerPosition::BottomCenter:
+      return "bottom-center";
+    case VantorBannerPosition::BottomRight:
+      return "bottom-right";
+    case VantorBannerPosition::Center:
+      return "center";
   }
   return "?";
 }
@@ -43,12 +49,7 @@ void TestVantorAdsSdk::script(std::string_view format, std::string_view result) 
     words = {"complete", "fail", "silent"};
   else
     words = {"complete", "skip", "show-fail", "fail", "silent"};
-  if (std::find(words.begin(), words.end(), result) == words.end()) {
-    std::string list;
-    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
-    throw std::invalid_argument("vantor " + std::string(format) + ": unknown result '" + std::string(result) +
-                                "' (one of: " + list + ")");
-  }
+  requireScriptedResult("vantor", format, result, words);
   // Exact placement ids keep their letter case; format names do not matter.
   const bool isFormat = f == "init" || f == "banner" || f == "interstitial" || f == "rewarded";
   scripts_[isFormat ? f : std::string(format)] = std::string(result);
@@ -116,8 +117,8 @@ void TestVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<Vantor
       l->OnVantorAdsShowFailure(placementId, VantorAdsShowError::VideoPlayerError, "test mode: show failed");
     } else {
       l->OnVantorAdsShowStart(placementId);
-      l->OnVantorAdsShowComplete(placementId, r == "skip" ? VantorAdsShowCompletionState::Skipped
-                                                          : VantorAdsShowCompletionState::Completed);
+      l->OnVantorAdsShowComplete(
+          placementId, r == "skip" ? VantorAdsShowCompletionState::Skipped : VantorAdsShowCompletionState::Completed);
     }
   });
 }
