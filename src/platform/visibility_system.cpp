@@ -61,10 +61,6 @@ void VisibilitySystem::setBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
 }
 
-bool VisibilitySystem::inView(const Camera& camera, const Renderer& renderer) {
-  return Frustum(camera).holds(renderer.bounds());
-}
-
 void VisibilitySystem::afterLateUpdate() {
   updateVisibility();
   backend_->render(*engine_);

@@ -24,10 +24,6 @@ class VisibilitySystem : public EngineSystem {
   void setBackend(std::unique_ptr<RenderBackend> backend);
   [[nodiscard]] RenderBackend& backend() noexcept { return *backend_; }
 
-  // Whether the camera's view volume holds any part of the renderer's bounds
-  // (the renderer's layer and enabled state are not considered here).
-  [[nodiscard]] static bool inView(const Camera& camera, const Renderer& renderer);
-
   // Figures for the state dump and benchmarks: renderers tested and seen at the last pass.
   [[nodiscard]] std::size_t testedLastFrame() const noexcept { return tested_; }
   [[nodiscard]] std::size_t visibleLastFrame() const noexcept { return visible_; }
