@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "platform/label.h"
 #include "platform/settings.h"
-#include "platform/widget.h"
+#include "shell/set_shown.h"
 
 namespace {
 
@@ -31,11 +31,9 @@ constexpr std::array<PromptTexts, 9> kLanguages{{
     {"korean", "당신은 받았습니다", "보상!", "청구"},
 }};
 
-void setShown(const qv::Ref<qv::GameObject>& o, bool shown) {
-  if (qv::GameObject* p = o.get()) shown ? qv::Widget::show(*p) : qv::Widget::hide(*p);
-}
-
 }  // namespace
+
+using shell::setShown;
 
 void AdCoVideoAdCalling::start() { setShown(VideoAddCongoPrompt, false); }
 

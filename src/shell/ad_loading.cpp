@@ -4,15 +4,9 @@
 #include "platform/ad_services.h"
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/widget.h"
+#include "shell/set_shown.h"
 
-namespace {
-
-void setShown(const qv::Ref<qv::GameObject>& prompt, bool shown) {
-  if (qv::GameObject* p = prompt.get()) shown ? qv::Widget::show(*p) : qv::Widget::hide(*p);
-}
-
-}  // namespace
+using shell::setShown;
 
 void AdLoading::start() {
   qv::engine().dontDestroyOnLoad(gameObject());
@@ -48,8 +42,7 @@ void AdLoading::DisableAdPrompt() {
 void AdLoading::EnableSorryPrompt() { setShown(SorryPrompt, true); }
 
 void AdLoading::EnableInterAdPrompt() {
-  if (qv::device().networkReachable())
-    setShown(InterLoadingPrompt, true);
+  if (qv::device().networkReachable()) setShown(InterLoadingPrompt, true);
 }
 
 void AdLoading::DisableInterAdPrompt() { setShown(InterLoadingPrompt, false); }

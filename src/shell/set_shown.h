@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "platform/widget.h"
+
+namespace shell {
+
+// Prompts are wired in the editor and may be left unset; an unset one is skipped.
+inline void setShown(const qv::Ref<qv::GameObject>& object, bool shown) {
+  if (qv::GameObject* p = object.get()) shown ? qv::Widget::show(*p) : qv::Widget::hide(*p);
+}
+
+}  // namespace shell
