@@ -125,6 +125,7 @@ bool Engine::runStartRound() {
       continue;
     }
     c->started_ = true;
+    relist(*c);
     guarded(*c, "start", [&] { c->start(); });
   }
   inStartPass_ = false;
@@ -159,10 +160,55 @@ void Engine::unregisterSystem(EngineSystem* s) { std::erase(systems_, s); }
 
 void Engine::registerComponent(Component& c) {
   c.engineIndex_ = components_.size();
+  c.seq_ = ++registered_;
   components_.push_back(&c);
-  masks_.push_back(c.callbackMask());
   pendingStart_.push_back(&c);
-  ++registered_;
+}
+
+std::size_t Engine::DispatchList::after(std::uint64_t seq) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(items.begin(), items.end(), seq, [](std::uint64_t s, const Component* c) { return s < c->seq_; }) -
+      items.begin());
+}
+
+void Engine::DispatchList::insert(Component* c) {
+  ++version;
+  // Starts come in registration order, so nearly every insert is at the end.
+  if (items.empty() || items.back()->seq_ < c->seq_) {
+    items.push_back(c);
+    return;
+  }
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(after(c->seq_)), c);
+}
+
+void Engine::DispatchList::erase(Component* c) {
+  auto it = std::lower_bound(items.begin(), items.end(), c->seq_,
+                             [](const Component* x, std::uint64_t s) { return x->seq_ < s; });
+  if (it == items.end() || *it != c) return;
+  ++version;
+  items.erase(it);
+}
+
+void Engine::relist(Component& c) {
+  const bool want = c.started_ && c.isActiveAndEnabled();
+  const std::uint32_t mask = c.callbackMask();
+  for (std::size_t k = 0; k < std::size(kListedBits); ++k) {
+    if (!(mask & kListedBits[k])) continue;
+    const auto flag = static_cast<std::uint8_t>(1u << k);
+    if (want && !(c.listed_ & flag)) {
+      c.listed_ |= flag;
+      lists_[k].insert(&c);
+    } else if (!want && (c.listed_ & flag)) {
+      c.listed_ &= static_cast<std::uint8_t>(~flag);
+      lists_[k].erase(&c);
+    }
+  }
+}
+
+void Engine::unlist(Component& c) {
+  for (std::size_t k = 0; k < std::size(kListedBits); ++k)
+    if (c.listed_ & (1u << k)) lists_[k].erase(&c);
+  c.listed_ = 0;
 }
 
 GameObject& Engine::createObject(std::string name) {
@@ -202,6 +248,7 @@ GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, Clo
     copy.transform_.parent_ = parent;
     parent->children_.push_back(&copy.transform_);
   }
+  copy.refreshActivity();
   map.add(&original, &copy);
   map.add(&original.transform_, &copy.transform_);
   for (auto& c : original.components_) {
@@ -349,6 +396,7 @@ void Engine::removeComponentNow(Component& c) {
     guarded(c, "onDisable", [&] { c.onDisable(); });
   }
   c.removing_ = true;
+  unlist(c);
   stopRoutines(c);
   if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
   c.markRemoved();
@@ -382,6 +430,7 @@ void Engine::removeObjectNow(GameObject& root) {
       Component& c = *g.components_[i];
       if (c.removing_) continue;
       c.removing_ = true;
+      unlist(c);
       stopRoutines(c);
       if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     }
@@ -415,12 +464,10 @@ void Engine::compact() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
     components_[w] = components_[i];
-    masks_[w] = masks_[i];
     components_[w]->engineIndex_ = w;
     ++w;
   }
   components_.resize(w);
-  masks_.resize(w);
   w = 0;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i]) continue;

@@ -1,6 +1,7 @@
 // The engine: owns the scene's objects, runs the frame, and holds the services.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -65,13 +66,21 @@ class Engine {
     for (std::size_t i = 0; i < n && i < objects_.size(); ++i)
       if (GameObject* o = objects_[i].get(); o && o->isLive()) f(*o);
   }
-  // Visits every component that is active and enabled and has the callback bit.
+  // Visits every started component that is active and enabled and has the
+  // callback bit (fixedUpdate, update, lateUpdate or onGUI), in registration
+  // order. One enabled or disabled by a callback is visited or skipped as it
+  // stands when its turn comes.
   template <class F>
   void forEachWith(std::uint32_t bit, F&& f) {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && (masks_[i] & bit) && c->started_ && c->isActiveAndEnabled()) f(*c);
+    DispatchList& list = lists_[listIndex(bit)];
+    std::size_t i = 0;
+    while (i < list.items.size()) {
+      Component* c = list.items[i];
+      const std::uint64_t seq = c->seq_;
+      const std::uint64_t version = list.version;
+      assert(c->started_ && c->isActiveAndEnabled());
+      f(*c);
+      i = list.version == version ? i + 1 : list.after(seq);
     }
   }
 
@@ -175,6 +184,10 @@ class Engine {
   void registerSystem(EngineSystem* s);
   void unregisterSystem(EngineSystem* s);
   void registerComponent(Component& c);
+  // Puts the component on, or takes it off, the dispatch lists of its callbacks
+  // to match its state; called wherever started, enabled, activity or removal change.
+  void relist(Component& c);
+  void unlist(Component& c);
   void runAwakeAndEnable(GameObject& o);
   void runStarts();
   bool runStartRound();
@@ -201,10 +214,24 @@ class Engine {
   }
   void logCallbackFailure(Component& c, const char* what, const char* error);
 
+  // Started, active and enabled components by callback kind, so that a frame
+  // touches only what takes part in it. Sorted by registration.
+  struct DispatchList {
+    std::vector<Component*> items;
+    std::uint64_t version = 0;  // bumped on every change, so a walk can tell
+    [[nodiscard]] std::size_t after(std::uint64_t seq) const;
+    void insert(Component* c);
+    void erase(Component* c);
+  };
+  static constexpr std::uint32_t kListedBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbGui};
+  static constexpr std::size_t listIndex(std::uint32_t bit) {
+    return bit == kCbFixedUpdate ? 0 : bit == kCbUpdate ? 1 : bit == kCbLateUpdate ? 2 : 3;
+  }
+
   static Engine* current_;
+  DispatchList lists_[4];
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once removed
-  std::vector<std::uint32_t> masks_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;

@@ -35,7 +35,9 @@ class GameObject : public Object {
   [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
 
   [[nodiscard]] bool activeSelf() const noexcept { return active_; }
-  [[nodiscard]] bool activeInHierarchy() const noexcept;
+  // Kept up to date on every change of activity or parent: it is asked for
+  // far more often than either changes.
+  [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
   void setActive(bool on);
   // A template is a blueprint for instantiate(): it never receives callbacks.
   [[nodiscard]] bool isTemplate() const noexcept { return template_; }
@@ -127,12 +129,15 @@ class GameObject : public Object {
   // object's effective activity (setActive, re-parenting).
   void hierarchyActivityChanged(bool wasActive);
   void notifyActivity(bool nowActive);
+  // Works out activeInHierarchy for this object and everything below it.
+  void refreshActivity() noexcept;
 
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool template_ = false;
   bool live_ = false;  // callbacks run (false while a scene is being built)
   bool dontDestroy_ = false;
