@@ -257,6 +257,7 @@ GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, Clo
     clone->object_ = &copy;
     clone->started_ = clone->awoken_ = clone->enableNotified_ = false;
     map.add(c.get(), clone.get());
+    copy.componentCallbacks_ |= clone->callbackMask();
     copy.components_.push_back(std::move(clone));
   }
   for (Transform* child : original.transform_.children_) cloneTree(child->gameObject(), &copy.transform_, map);

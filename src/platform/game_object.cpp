@@ -26,6 +26,7 @@ void GameObject::refreshActivity() noexcept {
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component& comp = *c;
   comp.object_ = this;
+  componentCallbacks_ |= comp.callbackMask();
   components_.push_back(std::move(c));
   // Added to an object on its way out: it goes with the object, untold.
   if (template_ || !isLive()) return;

@@ -1,6 +1,7 @@
 // GameObject: a named, tagged scene object with a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ class GameObject : public Object {
     return nullptr;
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept { return components_; }
+  // The callback bits of every component ever attached (a removed one's stay),
+  // so a system can pass over objects that cannot want its callback.
+  [[nodiscard]] std::uint32_t componentCallbacks() const noexcept { return componentCallbacks_; }
 
   // Visits this object and its descendants in hierarchy order.
   template <class F>
@@ -145,6 +149,7 @@ class GameObject : public Object {
   std::size_t engineIndex_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentCallbacks_ = 0;
 };
 
 }  // namespace qv
