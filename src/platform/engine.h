@@ -102,9 +102,10 @@ class Engine {
   void setTimeScale(float s) noexcept { time_.timeScale = s < 0 ? 0 : s; }
 
   // Grows whenever any transform changes, so that a query can skip re-reading
-  // poses when nothing moved since it last looked.
-  [[nodiscard]] std::uint64_t poseEpoch() const noexcept { return poseEpoch_; }
-  void notePoseChange() noexcept { ++poseEpoch_; }
+  // poses when nothing moved since it last looked. One count for the process:
+  // a move then costs no look-up of its engine.
+  [[nodiscard]] static std::uint64_t poseEpoch() noexcept { return poseEpoch_; }
+  static void notePoseChange() noexcept { ++poseEpoch_; }
 
   // ---- named operations
   void invoke(Component& target, std::string_view op, float delay, float period = -1);
@@ -255,7 +256,7 @@ class Engine {
   bool dirty_ = false;
   bool scheduleDirty_ = false;
   bool quitRequested_ = false;
-  std::uint64_t poseEpoch_ = 0;
+  static inline std::uint64_t poseEpoch_ = 0;
   double accumulator_ = 0;
   Time time_;
 };

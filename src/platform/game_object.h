@@ -1,6 +1,8 @@
 // GameObject: a named, tagged scene object with a transform and components.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,14 +117,29 @@ class GameObject : public Object {
   }
 
  private:
-  // A class nothing derives from is matched on its exact type, which costs far
-  // less than walking the class tree (and gives the same answer).
+  // Type tests are most of what getComponent costs, and a dynamic_cast (or a
+  // type_info compare that falls back to comparing names) is slow; the answer
+  // for one dynamic type is always the same, so it is kept per asked-for type:
+  // a hit costs a few compares. Nothing here uses virtual inheritance, so the
+  // pointer adjustment is the same for every object of one dynamic type.
   template <class T>
   static T* as(Component* c) {
-    if constexpr (std::is_final_v<T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-      return dynamic_cast<T*>(c);
+    struct Seen {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+      bool is = false;
+    };
+    thread_local std::array<Seen, 16> seen{};
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(*c);
+    for (const Seen& s : seen) {
+      if (s.type == type) return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+      if (!s.type) break;
+    }
+    T* p = dynamic_cast<T*>(c);
+    seen[next] = {type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0, p != nullptr};
+    next = (next + 1) % seen.size();
+    return p;
   }
 
   friend class Engine;

@@ -3,10 +3,6 @@
 
 namespace qv {
 
-std::vector<std::uint32_t>& HandleTable::generations() {
-  static std::vector<std::uint32_t> g;
-  return g;
-}
 std::vector<std::uint32_t>& HandleTable::freeSlots() {
   static std::vector<std::uint32_t> f;
   return f;
@@ -30,6 +26,7 @@ void HandleTable::release(Id id) {
   std::uint32_t next = g[id.slot] + 1;
   if (next == 0) next = 1;  // wrap past the "never live" value
   g[id.slot] = next;
+  noteEnding();
   freeSlots().push_back(id.slot);
 }
 

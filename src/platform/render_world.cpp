@@ -13,6 +13,9 @@ namespace qv {
 
 template <class T>
 const std::vector<T*>& RenderWorld::live(Registry<T>& r) {
+  // Nothing added and nothing anywhere removed: the list stands.
+  if (r.endingsSeen == HandleTable::endings() && r.live.size() == r.entries.size()) return r.live;
+  r.endingsSeen = HandleTable::endings();
   r.live.clear();
   std::size_t keep = 0;
   for (std::size_t i = 0; i < r.entries.size(); ++i) {

@@ -2,6 +2,7 @@
 // renderers, 3D texts and particle effects, in order of first enabling.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,7 @@ class RenderWorld {
   struct Registry {
     std::vector<Ref<T>> entries;
     std::vector<T*> live;
+    std::uint64_t endingsSeen = ~std::uint64_t{0};  // HandleTable::endings() when `live` was made
   };
   // Drops the removed entries and lists the rest.
   template <class T>

@@ -68,7 +68,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
 
 void Transform::changed() noexcept {
   invalidatePose();
-  object_->engine().notePoseChange();
+  Engine::notePoseChange();
 }
 
 void Transform::setPosition(Vec3 p) {
