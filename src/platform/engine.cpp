@@ -236,7 +236,7 @@ GameObject& Engine::createTemplate(std::string name) {
 
 GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
   GameObject& copy = createObject(original.name_);
-  copy.tag_ = original.tag_;
+  copy.setTag(original.tag_);
   copy.layer_ = original.layer_;
   copy.active_ = original.active_;
   copy.live_ = false;  // callbacks only once the whole tree exists

@@ -59,6 +59,9 @@ class Engine {
     return nullptr;
   }
   [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
+  // Components registered so far (scene loads, instantiations, additions): a
+  // frame in which it grows made something.
+  [[nodiscard]] std::uint64_t componentsRegistered() const noexcept { return registered_; }
   // Visits every live object (creation order). Objects created by `f` are not visited.
   template <class F>
   void forEachObject(F&& f) const {

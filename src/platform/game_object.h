@@ -26,9 +26,19 @@ class GameObject : public Object {
   GameObject& operator=(const GameObject&) = delete;
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    namingVersion_ = nextPoseVersion();
+  }
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    namingVersion_ = nextPoseVersion();
+  }
+  // Changes whenever the name or tag does, and no two objects share one, so
+  // that a reader can keep what it worked out from them (the versions come
+  // from the same never-repeating count as poses).
+  [[nodiscard]] std::uint64_t namingVersion() const noexcept { return namingVersion_; }
   [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }
   [[nodiscard]] int layer() const noexcept { return layer_; }
   void setLayer(int l) noexcept { layer_ = l; }
@@ -167,6 +177,7 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t componentCallbacks_ = 0;
+  std::uint64_t namingVersion_ = nextPoseVersion();
 };
 
 }  // namespace qv
