@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/java_bridge.h"
@@ -162,6 +163,9 @@ void Engine::registerComponent(Component& c) {
   c.engineIndex_ = components_.size();
   c.seq_ = ++registered_;
   components_.push_back(&c);
+  // Builds the class's table of named operations now, while things are being
+  // made anyway, rather than at its first use in the middle of a later frame.
+  (void)c.ops();
   pendingStart_.push_back(&c);
 }
 
@@ -365,7 +369,16 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 void Engine::processRemovals(bool all) {
   // Removals asked for by onDestroy callbacks are handled in this same pass.
-  std::vector<Removal> due;
+  // The list is the member's (for its capacity) unless a pass is already using it.
+  std::vector<Removal> due = std::exchange(dueScratch_, {});
+  struct GiveBack {
+    std::vector<Removal>& due;
+    std::vector<Removal>& keep;
+    ~GiveBack() {
+      due.clear();
+      keep = std::move(due);
+    }
+  } giveBack{due, dueScratch_};
   while (!removals_.empty()) {
     due.clear();
     std::size_t w = 0;
@@ -413,7 +426,10 @@ void Engine::removeComponentNow(Component& c) {
 
 void Engine::removeObjectNow(GameObject& root) {
   if (root.removing_) return;
-  std::vector<GameObject*> tree;
+  // A callback below may remove another tree, so the kept list is lent, not shared.
+  std::vector<GameObject*> tree = std::exchange(treeScratch_, {});
+  tree.clear();
+  tree.reserve(16);
   collectTree(root, tree);
   // Children first, as their parents are still whole while they go.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
@@ -452,6 +468,7 @@ void Engine::removeObjectNow(GameObject& root) {
     if (idx < objects_.size() && objects_[idx].get() == &g) objects_[idx].reset();
   }
   dirty_ = true;
+  treeScratch_ = std::move(tree);
 }
 
 void Engine::compact() {
@@ -566,7 +583,6 @@ void Engine::invoke(Component& target, std::string_view name, float delay, float
   Scheduled s;
   s.target = Ref<Component>(&target);
   s.op = op;
-  s.name = std::string(name);
   s.due = time_.time + std::max(0.0f, delay);
   s.period = period;
   s.seq = ++scheduleSeq_;
@@ -575,13 +591,13 @@ void Engine::invoke(Component& target, std::string_view name, float delay, float
 
 void Engine::cancelInvoke(const Component& target, std::string_view name) {
   for (auto& s : scheduled_)
-    if (s.target.get() == &target && (name.empty() || s.name == name)) s.cancelled = true;
+    if (s.target.get() == &target && (name.empty() || s.op->name == name)) s.cancelled = true;
   scheduleDirty_ = true;
 }
 
 bool Engine::isInvoking(const Component& target, std::string_view name) const {
   for (auto& s : scheduled_)
-    if (!s.cancelled && s.target.get() == &target && (name.empty() || s.name == name)) return true;
+    if (!s.cancelled && s.target.get() == &target && (name.empty() || s.op->name == name)) return true;
   return false;
 }
 

@@ -165,8 +165,7 @@ class Engine {
 
   struct Scheduled {
     Ref<Component> target;
-    const Op* op = nullptr;
-    std::string name;
+    const Op* op = nullptr;  // in its class's table, which lives as long as the program
     double due = 0;
     float period = -1;  // < 0: once
     std::uint64_t seq = 0;
@@ -249,6 +248,8 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   unsigned long long routineSeq_ = 0;
   std::vector<Removal> removals_;
+  std::vector<Removal> dueScratch_;        // processRemovals' list, kept for its capacity
+  std::vector<GameObject*> treeScratch_;  // removeObjectNow's, likewise
   std::vector<EngineSystem*> systems_;
   ServiceTable services_;
   SceneList scenes_;

@@ -17,6 +17,9 @@ HandleTable::Id HandleTable::acquire() {
     return {s, g[s]};
   }
   g.push_back(1);
+  // Room for every slot to be free, made while objects are being made: a
+  // removal never grows the list in the middle of play.
+  if (f.capacity() < g.capacity()) f.reserve(g.capacity());
   return {static_cast<std::uint32_t>(g.size() - 1), 1};
 }
 
