@@ -7,6 +7,9 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/ad_settings.h"
+#include "platform/log.h"
+
 namespace qv {
 namespace {
 
@@ -77,8 +80,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                      "With --stats: also print live objects and resident memory every so many game seconds")
           ->type_name("S");
 
+  // The message quotes what was typed, which may hold control characters.
   auto fail = [&](const std::string& message) {
-    err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
+    err << "quorvane: " << escapeControls(message) << "\nRun 'quorvane --help' for the options.\n";
     return kExitUsage;
   };
   try {
@@ -93,10 +97,14 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;
   }
-  if (seedOpt->count() && !parseWhole(seed, o.seed))
-    return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
-  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt <= 0))
-    return fail("--dt: expected seconds per frame above 0 (e.g. 0.0166667), got '" + dt + "'");
+  if (std::uint64_t n = 0; seedOpt->count()) {
+    if (!parseWhole(seed, n)) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+    o.seed = n;
+  }
+  // Below the lower bound a run of a few seconds would take longer than anyone waits; above
+  // the upper one the game's time steps are capped anyway.
+  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt < kMinFrameSeconds || o.dt > kMaxFrameSeconds))
+    return fail("--dt: expected seconds per frame from 0.0001 to 1 (e.g. 0.0166667), got '" + dt + "'");
   if (secondsOpt->count()) {
     double s = 0;
     if (!parseWhole(seconds, s) || s < 0) return fail("--seconds: expected seconds >= 0, got '" + seconds + "'");
@@ -120,8 +128,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   if (screenOpt->count() && !parseScreen(screen, o.screenWidth, o.screenHeight))
     return fail("--screen: expected WIDTHxHEIGHT in pixels (e.g. 800x480), got '" + screen + "'");
   if (adOpt->count()) {
-    if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0)
-      return fail("--ad-server: expected an http:// or https:// address, got '" + adServer + "'");
+    if (std::string why = adServerAddressError(adServer); !why.empty()) return fail("--ad-server: " + why);
     o.adServer = adServer;
   }
   if (shotOpt->count()) {
