@@ -33,6 +33,9 @@ constexpr float kSteerGain = 6.0f;
 constexpr float kAcrossError = 0.15f, kAcrossErrorPerUnit = 0.004f;
 constexpr float kDistanceError = 0.05f;  // share of the distance along the road
 constexpr float kAimError = 0.3f;        // world units off the x it means to reach
+// People give a vehicle room: world units of road kept free on either side of
+// it, beyond the little the plan keeps itself.
+constexpr float kBerth = 1.0f;
 constexpr float kTremor = 0.03f;         // g, the hand's unsteadiness
 constexpr float kTremorTime = 0.5f;      // seconds over which the tremor wanders
 constexpr float kSpeedTime = 0.15f;      // seconds over which closing speeds are judged
@@ -187,15 +190,18 @@ class HumanDriver final : public Autopilot {
       if (now < s.firstSeen + s.reaction || !s.judgedSpeed) continue;
       // Out of the picture it is where it was going when last seen.
       const float ahead = s.ahead + s.closing * static_cast<float>(now - s.lastSeen);
-      traffic_.push_back({s.xMin, s.xMax, ourZ + ahead - s.halfLength, ourZ + ahead + s.halfLength, v.vz + s.closing});
+      traffic_.push_back({s.xMin - kBerth, s.xMax + kBerth, ourZ + ahead - s.halfLength, ourZ + ahead + s.halfLength, v.vz + s.closing});
     }
     const Plan plan = planLane(v, traffic_, kHorizon);
-    if (!target_ || std::fabs(plan.targetX - *target_) > 1.0f) aimOffset_ = kAimError * normal();
-    target_ = plan.targetX;
-    const float aim = std::clamp(plan.targetX + aimOffset_, v.lo, v.hi);
-
     float want = 0;
-    if (car.turnSpeed != 0) want = (aim - v.x) * kSteerGain / (2.0f * std::fabs(car.turnSpeed));
+    // Where it is is fine: hold the phone level. Else head for the chosen x,
+    // missing it by a little each time it picks a new one.
+    if (plan.targetX != std::clamp(v.x, v.lo, v.hi) && car.turnSpeed != 0) {
+      if (!target_ || std::fabs(plan.targetX - *target_) > 1.0f) aimOffset_ = kAimError * normal();
+      target_ = plan.targetX;
+      const float aim = std::clamp(plan.targetX + aimOffset_, v.lo, v.hi);
+      want = (aim - v.x) * kSteerGain / (2.0f * std::fabs(car.turnSpeed));
+    }
     want = std::clamp(want, -limits_.maxTilt, limits_.maxTilt);
     const float step = limits_.tiltRate * dt;
     hand_ = std::clamp(want, hand_ - step, hand_ + step);

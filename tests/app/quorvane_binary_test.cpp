@@ -64,6 +64,8 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
       {"--headless --dt -1", 2, "--dt: expected seconds per frame above 0"},
       {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},
       {"--headless --script", 2, "--script"},
+      {"--headless --autopilot robot", 2, "--autopilot: expected nothing or 'human', got 'robot'"},
+      {"--headless --scene highWayGameplay --seconds 1 --autopilot human", 0, ""},
       {"--headless --sample-every 5", 2, "--sample-every: goes with --stats"},
       {"--headless --stats --sample-every 0", 2, "--sample-every: expected seconds above 0"},
 #ifdef QV_HAVE_DESKTOP
