@@ -78,7 +78,7 @@ ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostre
     : options_(std::move(options)), hooks_(std::move(hooks)), out_(out), err_(err) {
   if (!hooks_.content) hooks_.content = [](Engine& e) { registerContent(e); };
   if (!hooks_.autopilot)
-    hooks_.autopilot = [human = options_.humanDriver, seed = options_.seed](Engine& e) {
+    hooks_.autopilot = [human = options_.humanDriver, seed = headlessSeed(options_.seed)](Engine& e) {
       return human ? makeHumanDriver(seed) : makeAutopilot(e);
     };
 }
