@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ad_settings.h"
+#include "platform/log.h"
+
 namespace qv {
 namespace {
 
@@ -105,8 +108,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
-  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (default 0)")->type_name("N");
-  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame (default 1/60)")->type_name("S");
+  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (headless default 0; the window draws one)")->type_name("N");
+  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame, 0.0001 to 1 (default 1/60)")->type_name("S");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many real seconds")->type_name("S");
   auto* scriptOpt =
       app.add_option("--script", script, "Scenario script to run (see README: Scenario runner)")->type_name("FILE");
@@ -139,8 +142,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                                   "Headless: the ad networks every format allows (e.g. 3,4,6), in place of the build's")
                        ->type_name("LIST");
 
+  // The message quotes what was typed, which may hold control characters.
   auto fail = [&](const std::string& message) {
-    err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
+    err << "quorvane: " << escapeControls(message) << "\nRun 'quorvane --help' for the options.\n";
     return kExitUsage;
   };
   try {
@@ -155,10 +159,14 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;
   }
-  if (seedOpt->count() && !parseWhole(seed, o.seed))
-    return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
-  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt <= 0))
-    return fail("--dt: expected seconds per frame above 0 (e.g. 0.0166667), got '" + dt + "'");
+  if (std::uint64_t n = 0; seedOpt->count()) {
+    if (!parseWhole(seed, n)) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+    o.seed = n;
+  }
+  // Below the lower bound a run of a few seconds would take longer than anyone waits; above
+  // the upper one the game's time steps are capped anyway.
+  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt < kMinFrameSeconds || o.dt > kMaxFrameSeconds))
+    return fail("--dt: expected seconds per frame from 0.0001 to 1 (e.g. 0.0166667), got '" + dt + "'");
   if (secondsOpt->count()) {
     double s = 0;
     if (!parseWhole(seconds, s) || s < 0) return fail("--seconds: expected seconds >= 0, got '" + seconds + "'");
@@ -182,8 +190,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   if (screenOpt->count() && !parseScreen(screen, o.screenWidth, o.screenHeight))
     return fail("--screen: expected WIDTHxHEIGHT in pixels (e.g. 800x480), got '" + screen + "'");
   if (adOpt->count()) {
-    if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0)
-      return fail("--ad-server: expected an http:// or https:// address, got '" + adServer + "'");
+    if (std::string why = adServerAddressError(adServer); !why.empty()) return fail("--ad-server: " + why);
     o.adServer = adServer;
   }
   if (shotOpt->count()) {

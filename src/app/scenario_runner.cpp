@@ -9,6 +9,7 @@
 
 #include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
+#include "app/game_seed.h"
 #include "app/game_tour.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
@@ -93,9 +94,13 @@ int ScenarioRunner::run() {
   if (options_.script) {
     ScriptParse parse = loadScenarioScript(*options_.script);
     if (!parse.ok()) {
-      for (const auto& e : parse.errors) err_ << e << '\n';
-      err_ << "quorvane: the script has " << parse.errors.size() << " error" << (parse.errors.size() == 1 ? "" : "s")
-           << "; nothing was run\n";
+      // The lines quote the script, which may hold any bytes.
+      for (const auto& e : parse.errors) err_ << escapeControls(e) << '\n';
+      if (parse.errorsNotKept)
+        err_ << "quorvane: " << parse.errorsNotKept << " more bad line" << (parse.errorsNotKept == 1 ? "" : "s")
+             << " not shown\n";
+      const std::size_t count = parse.errorCount();
+      err_ << "quorvane: the script has " << count << " error" << (count == 1 ? "" : "s") << "; nothing was run\n";
       return kExitUsage;
     }
     player_ = ScriptPlayer(std::move(parse.script));
@@ -137,7 +142,7 @@ int ScenarioRunner::setUp() {
   if (!prepared) return kExitCannotStart;
   const std::filesystem::path& dir = *prepared;
   e.set<SettingsStore>(openGameSettings(dir));
-  e.set<Random>(std::make_unique<Random>(options_.seed));
+  e.set<Random>(std::make_unique<Random>(headlessSeed(options_.seed)));
   clockBase_ = SystemClock().now();
   clockSetAt_ = 0;
   auto clock = std::make_unique<FakeClock>(clockBase_);
@@ -191,7 +196,7 @@ int ScenarioRunner::setUp() {
   if (options_.scene) {
     auto found = e.scenes().resolve(*options_.scene);
     if (!found) {
-      err_ << "quorvane: --scene: no scene named '" << *options_.scene << "' (scenes: " << sceneNames(e.scenes())
+      err_ << "quorvane: --scene: no scene named '" << escapeControls(*options_.scene) << "' (scenes: " << sceneNames(e.scenes())
            << ")\n";
       return kExitUsage;
     }
@@ -205,7 +210,7 @@ int ScenarioRunner::setUp() {
       return kExitCannotStart;
     }
     if (options_.tour) {
-      auto tour = std::make_unique<GameTour>(options_.seed, std::move(autopilot_));
+      auto tour = std::make_unique<GameTour>(headlessSeed(options_.seed), std::move(autopilot_));
       tour_ = tour.get();
       autopilot_ = std::move(tour);
     }
@@ -259,7 +264,7 @@ void ScenarioRunner::endTimedScale() {
 
 void ScenarioRunner::fail(std::string_view why) {
   ++failures_;
-  err_ << (piloting_ ? std::string("autopilot") : player_.context()) << ": " << why << "\n";
+  err_ << escapeControls((piloting_ ? std::string("autopilot") : player_.context()) + ": " + std::string(why)) << "\n";
 }
 
 // ---------------------------------------------------------------- ScriptTarget
