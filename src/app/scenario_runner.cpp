@@ -275,7 +275,7 @@ std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
     fail("no active object named '" + std::string(name) + "'");
     return std::nullopt;
   }
-  ScreenPoint p = screenPointOfCollider(*engine_, *object);
+  ScreenPoint p = screenPointOfPressable(*engine_, *object);
   if (!p.pixels) fail(p.why);
   return p.pixels;
 }
