@@ -49,7 +49,9 @@ void cityBuildings(qv::Engine& e, qv::GameObject& block) {
     }
   }
   qv::GameObject& b = part(e, "buildings", block);
-  addRenderer(b, qv::Mesh::model("cityBuildings", std::move(parts)), qv::Color::white(), tex::kWindows);
+  addRenderer(b, qv::Mesh::model("cityBuildings", std::move(parts)), qv::Color::white(), tex::kWindows)
+      .material()
+      .setFloat(qv::Material::kGlow, 1);
   qv::GameObject& n = part(e, "neonSigns", block);
   auto& r = addRenderer(n, qv::Mesh::model("neonSigns", std::move(signs)), qv::Color::white(), tex::kNeon);
   r.material().setTextureScale(qv::Material::kMainTex, {4, 1});

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -19,7 +20,8 @@ using Templates = std::vector<qv::Ref<qv::GameObject>>;
 
 // What tells the two gameplay scenes apart.
 struct SceneLook {
-  qv::Color sky;
+  qv::Color sky;  // at the horizon, and the fog's colour
+  qv::SkyLight light;
   qv::Color ground;
   std::string roadTexture;
   // The city has no scenery from the run controller; its buildings come with

@@ -58,7 +58,7 @@ struct Instance {
 };
 
 struct LitUniforms {
-  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex;
+  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex, sunColor, skyAmbient, groundAmbient, textureGlow;
 };
 struct FlatUniforms {
   GLint mvp, mode, tex;
@@ -87,7 +87,9 @@ class GlResources {
   void drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode);
   // Draws placed copies of a primitive with the lit program, which the caller
   // has made current with its camera's uniforms.
-  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff);
+  // With `textureGlow`, the texture's clear texels are drawn as lights.
+  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff,
+                     bool textureGlow = false);
 
   // Draw calls and triangles since the last reset (for the frame figures).
   [[nodiscard]] std::size_t drawCalls() const noexcept { return drawCalls_; }
@@ -104,7 +106,8 @@ class GlResources {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
-  std::array<Shape, 4> shapes_{};
+  static constexpr std::size_t kShapeCount = 5;  // every MeshShape
+  std::array<Shape, kShapeCount> shapes_{};
   GLuint instanceVbo_ = 0;
   std::size_t drawCalls_ = 0;
   std::size_t triangles_ = 0;
