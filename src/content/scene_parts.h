@@ -48,6 +48,9 @@ Templates makeCoinGroups(qv::Engine& e);
 Templates makePowerPickups(qv::Engine& e);
 // Trees, rocks, poles and buildings for the road side; the last entry is never drawn.
 Templates makeSideScenery(qv::Engine& e);
+// What a road block carries beside the road, on the highway and in the city.
+void highwayRoadside(qv::Engine& e, qv::GameObject& block);
+void cityStreet(qv::Engine& e, qv::GameObject& block);
 // The two road blocks, pointing at each other.
 void makeRoad(qv::Engine& e, const SceneLook& look);
 

@@ -97,7 +97,9 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
                                      Vec3{model.at(0, 1), model.at(1, 1), model.at(2, 1)}.length(),
                                      Vec3{model.at(0, 2), model.at(1, 2), model.at(2, 2)}.length()});
       const float k = 1 / std::max({c.r, c.g, c.b});
-      halos_.push_back({centre, std::max(0.5f, across * 0.9f), Color{c.r * k, c.g * k, c.b * k, 1}});
+      // Lit shop windows and signs are lights too, but glow on their own.
+      if (across < 4)
+        halos_.push_back({centre, std::max(0.5f, across * 0.9f), Color{c.r * k, c.g * k, c.b * k, 1}});
     }
   }
 }
@@ -175,6 +177,8 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
     // every camera; what one camera of several does not see, GL clips.
     if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
     if (r->material().blend == BlendMode::Transparent) {
+      // A clear renderer is there for its bounds alone.
+      if (r->material().color().a <= 0) continue;
       // An orthographic view sorts by depth along its axis: a panel behind its
       // buttons is farther even where a button sits off to the side, nearer by
       // straight-line distance from the camera.

@@ -33,6 +33,7 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
 uniform vec3 uEye;
+uniform int uTextureGlow;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vToEye;
@@ -49,6 +50,12 @@ void main() {
   vShaded = dot(aNormal, aNormal);
   vToEye = uEye - w.xyz;
   vUv = aUv * iUv.xy + iUv.zw;
+  if (uTextureGlow != 0) {
+    // Façades take their windows from where they stand, one tile per 24
+    // units, so every building has storeys of one height whatever its size.
+    vec3 an = abs(mat3(m) * aNormal);
+    vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
+  }
   vColor = iColor;
   gl_Position = uMvp * w;
 }
