@@ -34,6 +34,11 @@ qv::JavaObjectPtr currentActivity() {
 
 AdEngine::AdEngine() : appid(qv::kAdServerAppId), url(qv::adServerEndpoint(qv::kStartupProbePath)) {
   (void)kStateShown;
+  if (const auto& allowed = qv::allowedAdNetworksOverride()) {
+    BannersdkArray = *allowed;
+    FullsdkArray = *allowed;
+    RewardedsdkArray = *allowed;
+  }
 }
 
 void AdEngine::declareOps(qv::OpBuilder<AdEngine>& b) {

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/setting_value.h"
 
 namespace qv {
 
@@ -30,6 +33,10 @@ struct AppOptions {
   bool stats = false;
   // With --stats: a "stats: sample" line every so many game seconds.
   std::optional<double> sampleEvery;
+  // Headless only: stored settings written before the first frame, in order.
+  std::vector<SettingAssignment> settings;
+  // Headless only: the ad networks every format allows, in place of the build's.
+  std::optional<std::vector<int>> allowNetworks;
   // The window saves its picture at this game time, then the program exits.
   std::optional<std::filesystem::path> screenshot;
   double screenshotAt = 0;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -35,6 +37,56 @@ bool parseWhole(const std::string& s, T& out) {
   return b != e && ec == std::errc() && p == e;
 }
 
+// "3,4,6" or "vantor,adcolony,facebook": the numbers the ad engine names
+// networks by, or their names.
+std::string parseNetworkList(const std::string& text, std::vector<int>& out) {
+  static constexpr std::pair<std::string_view, int> kNames[] = {
+      {"vantor", 3}, {"adcolony", 4}, {"facebook", 6}, {"applovin", 7}};
+  out.clear();
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t comma = text.find(',', pos);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string word = text.substr(pos, comma - pos);
+    pos = comma + 1;
+    int n = -1;
+    for (const auto& [name, number] : kNames)
+      if (word == name) n = number;
+    if (n < 0 && (!parseWhole(word, n) || n < 0 || n > 999))
+      return "expected network numbers or names separated by commas (e.g. 3,4,6 or vantor,adcolony,facebook), got '" +
+             word + "' in '" + text + "'";
+    out.push_back(n);
+  }
+  return {};
+}
+
+// The runner's test switches: refused by the window game, which plays as a
+// player's build does.
+template <class Fail>
+std::optional<int> readTestOptions(AppOptions& o, bool setGiven, const std::vector<std::string>& sets,
+                                   bool allowGiven, const std::string& allowNetworks, Fail fail) {
+  if (setGiven) {
+    if (!o.headless) return fail("--set: the headless runner's option; add --headless");
+    for (const std::string& s : sets) {
+      const auto eq = s.find('=');
+      if (eq == std::string::npos) return fail("--set: expected KEY=VALUE, got '" + s + "'");
+      SettingAssignment a{s.substr(0, eq), 0};
+      if (auto why = checkSettingKey(a.key); !why.empty()) return fail("--set: " + why);
+      if (auto why = parseSettingValue(std::string_view(s).substr(eq + 1), a.value); !why.empty())
+        return fail("--set " + a.key + ": " + why);
+      o.settings.push_back(std::move(a));
+    }
+  }
+  if (allowGiven) {
+    if (!o.headless)
+      return fail("--allow-networks: a test switch of the headless runner; the window game keeps the build's networks");
+    std::vector<int> networks;
+    if (auto why = parseNetworkList(allowNetworks, networks); !why.empty()) return fail("--allow-networks: " + why);
+    o.allowNetworks = std::move(networks);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
@@ -48,7 +100,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery;
+  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery, allowNetworks;
+  std::vector<std::string> sets;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
@@ -76,6 +129,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
       app.add_option("--sample-every", sampleEvery,
                      "With --stats: also print live objects and resident memory every so many game seconds")
           ->type_name("S");
+
+  auto* setOpt = app.add_option("--set", sets,
+                                "Headless: store this setting before the first frame (repeatable; VALUE as in the "
+                                "script's set command)")
+                     ->type_name("KEY=VALUE")
+                     ->allow_extra_args(false);
+  auto* allowOpt = app.add_option("--allow-networks", allowNetworks,
+                                  "Headless: the ad networks every format allows (e.g. 3,4,6), in place of the build's")
+                       ->type_name("LIST");
 
   auto fail = [&](const std::string& message) {
     err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
@@ -134,6 +196,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (!parseWhole(at, o.screenshotAt) || o.screenshotAt < 0)
       return fail("--at: expected seconds >= 0, got '" + at + "'");
   }
+  if (auto status = readTestOptions(o, setOpt->count() > 0, sets, allowOpt->count() > 0, allowNetworks, fail))
+    return status;
   return std::nullopt;
 }
 

@@ -46,7 +46,9 @@ int runDesktop(const AppOptions& o) {
   c.seconds = o.seconds;
   if (o.screenshot) {
     // A screenshot run is reproducible: fixed frames, no waiting for the display.
-    c.screenshot = o.screenshot->string();
+    // Named on the command line, so relative to where the program was started,
+    // not to the data folder the game's own screenshots go to.
+    c.screenshot = std::filesystem::absolute(*o.screenshot).string();
     c.screenshotAt = o.screenshotAt;
     c.fixedDelta = o.dt;
     c.window.vsync = false;

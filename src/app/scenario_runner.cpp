@@ -13,6 +13,7 @@
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
+#include "app/tester_view.h"
 #include "content/content.h"
 #include "platform/ad_services.h"
 #include "platform/ad_settings.h"
@@ -79,6 +80,7 @@ ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostre
 
 ScenarioRunner::~ScenarioRunner() {
   autopilot_.reset();
+  testerView_.reset();
   inspection_.reset();
   engine_.reset();
   host_.reset();
@@ -106,6 +108,7 @@ int ScenarioRunner::run() {
   nextSampleAt_ = options_.sampleEvery ? *options_.sampleEvery : 0;
   for (;;) {
     now_ = static_cast<double>(frames_) * options_.dt;
+    endTimedScale();
     player_.applyDue(now_, *this);
     if (quit_ || gInterrupted || finished()) break;
     if (autopilot_) {
@@ -158,6 +161,9 @@ int ScenarioRunner::setUp() {
   accel_ = e.get<Input>().acceleration();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);
+  testerView_ = std::make_unique<TesterView>();
+  // Engines of this run take the widened allow-lists from their creation on.
+  if (options_.allowNetworks) setAllowedAdNetworksOverride(*options_.allowNetworks);
   e.set<Analytics>(std::make_unique<RecordingAnalytics>());
   if (std::string why; !chooseAdServer(options_.adServer, adServer_, &why)) {
     err_ << "quorvane: --ad-server: " << why << "\n";
@@ -166,6 +172,15 @@ int ScenarioRunner::setUp() {
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
   if (hooks_.configure) hooks_.configure(e);
+  // Before the first scene is made, so that its awake and start read them.
+  if (!options_.settings.empty()) {
+    SettingsStore* store = e.find<SettingsStore>();
+    if (!store) {
+      err_ << "quorvane: --set: this run has no settings store\n";
+      return kExitCannotStart;
+    }
+    for (const SettingAssignment& a : options_.settings) applySetting(*store, a);
+  }
 
   hooks_.content(e);
   if (e.scenes().size() == 0) {
@@ -233,6 +248,13 @@ void ScenarioRunner::syncClock() {
   // not drift by a rounded microsecond each.
   const auto micros = std::llround((now_ - clockSetAt_) * 1e6);
   clock_->set({clockBase_.unixMicros + micros, clockBase_.utcOffsetMinutes});
+}
+
+void ScenarioRunner::endTimedScale() {
+  if (!timedScale_ || now_ + kTimeSlack < timedScale_->until) return;
+  // A game that changed the scale meanwhile (a pause, a resume) keeps its own.
+  if (engine_->time().timeScale == timedScale_->set) engine_->setTimeScale(timedScale_->restore);
+  timedScale_.reset();
 }
 
 void ScenarioRunner::fail(std::string_view why) {
@@ -305,11 +327,61 @@ void ScenarioRunner::scriptAds(std::string_view network, std::string_view format
 
 void ScenarioRunner::dump() {
   // Text from the game is not checked for UTF-8; a bad byte must not end the run.
-  out_ << stateSnapshot(*engine_, now_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  nlohmann::json j = stateSnapshot(*engine_, now_);
+  testerView_->addTo(j, *engine_);
+  out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
 }
 
 void ScenarioRunner::quit() { quit_ = true; }
+
+void ScenarioRunner::pointerMove(Vec2 pixels) { engine_->get<Input>().pointerMove(pixels.x, pixels.y); }
+
+void ScenarioRunner::setSetting(const SettingAssignment& setting) {
+  SettingsStore* store = engine_->find<SettingsStore>();
+  if (!store) return fail("this run has no settings store");
+  applySetting(*store, setting);
+}
+
+void ScenarioRunner::unsetSetting(std::string_view key) {
+  SettingsStore* store = engine_->find<SettingsStore>();
+  if (!store) return fail("this run has no settings store");
+  store->deleteKey(key);
+}
+
+void ScenarioRunner::watch(const std::vector<std::string>& names) { testerView_->watch(names); }
+
+void ScenarioRunner::setHostFault(std::string_view method, bool failing) {
+  if (!host_) return fail("this run has no host activity");
+  host_->setFailing(method, failing);
+}
+
+void ScenarioRunner::queueAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                              const std::vector<std::string>& show, std::optional<double> afterSeconds) {
+  std::string why;
+  if (!queueTestAds(network, format, load, show, afterSeconds, &why)) fail(why);
+}
+
+void ScenarioRunner::setAdReply(std::string_view format, std::string_view body) {
+  if (!adServer_) return fail("the stand-in ad server is not in use (--ad-server names another)");
+  const std::string_view path = format == "banner"         ? kBannerConfigPath
+                                : format == "interstitial" ? kInterstitialConfigPath
+                                                           : kRewardedConfigPath;
+  adServer_->setReply(path, std::string(body));
+}
+
+void ScenarioRunner::holdHttp(bool hold) { engine_->get<HttpClient>().holdReplies(hold); }
+
+void ScenarioRunner::setTimeScale(float scale, std::optional<double> seconds) {
+  if (!std::isfinite(scale) || scale < 0) return fail("the time scale must be a number >= 0");
+  // A timed scale given while another runs keeps the first one's "before".
+  const float before = timedScale_ ? timedScale_->restore : engine_->time().timeScale;
+  engine_->setTimeScale(scale);
+  if (seconds)
+    timedScale_ = TimedScale{now_ + *seconds, engine_->time().timeScale, before};
+  else
+    timedScale_.reset();
+}
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, RunnerHooks hooks) {
   ScenarioRunner runner(options, std::move(hooks), out, err);

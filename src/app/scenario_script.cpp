@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/scenario_script_tester.h"
 #include "platform/input.h"
 
 namespace qv {
@@ -133,6 +134,7 @@ std::string parseArgs(const OpInfo& info, std::string_view rest, ScriptCommand& 
       cmd.on = words[0] == "on";
       return {};
     case Args::Ads:
+      if (isAdsQueue(words)) return parseAdsQueue(words, cmd);
       if (auto e = count(3, "NETWORK FORMAT RESULT (e.g. vantor rewarded complete)"); !e.empty()) return e;
       for (auto w : words) cmd.args.emplace_back(w);
       return {};
@@ -146,6 +148,8 @@ std::string knownCommands() {
     if (!s.empty()) s += ", ";
     s += o.word;
   }
+  for (const auto& t : testerCommands())
+    if (t.parse) s += ", " + std::string(t.word);
   return s;
 }
 
@@ -154,8 +158,22 @@ std::string knownCommands() {
 std::string_view scriptOpName(ScriptOp op) {
   for (const auto& o : kOps)
     if (o.op == op) return o.word;
+  switch (op) {
+    case ScriptOp::HostOk:
+      return "host";
+    case ScriptOp::HttpRelease:
+      return "http";
+    default:
+      break;
+  }
+  for (const auto& t : testerCommands())
+    if (t.op == op) return t.word;
   return "?";
 }
+
+std::vector<std::string_view> scriptWords(std::string_view s) { return split(s); }
+bool scriptNumber(std::string_view s, float& out) { return parseNumber(s, out); }
+bool scriptNumber(std::string_view s, double& out) { return parseNumber(s, out); }
 
 ScriptParse parseScenarioScript(std::string_view text, std::string file) {
   ScriptParse out;
@@ -196,6 +214,15 @@ ScriptParse parseScenarioScript(std::string_view text, std::string file) {
     }
     const OpInfo* info = findOp(word);
     if (!info) {
+      if (const TesterCommand* tester = findTesterCommand(word)) {
+        cmd.op = tester->op;
+        if (auto e = tester->parse(rest, cmd); !e.empty()) {
+          fail(e);
+          continue;
+        }
+        out.script.commands.push_back(std::move(cmd));
+        continue;
+      }
       fail("unknown command " + inQuotes(word) + " (known: " + knownCommands() + ")");
       continue;
     }

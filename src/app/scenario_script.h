@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/setting_value.h"
 #include "platform/clock.h"
 
 namespace qv {
@@ -28,6 +29,19 @@ enum class ScriptOp {
   Ads,
   Dump,
   Quit,
+  // What a tester steers and watches beyond the device (scenario_script_tester.cpp).
+  Set,
+  Unset,
+  Watch,
+  HostFail,
+  HostOk,
+  AdsQueue,
+  AdReply,
+  HttpHold,
+  HttpRelease,
+  Drag,
+  TimeScale,
+  Hold,
 };
 
 // The command's word in a script ("down-at").
@@ -46,6 +60,17 @@ struct ScriptCommand {
   bool hasYZ = false;  // tilt gave Y and Z
   bool on = false;     // network
   DateTime when;       // clock
+  // set: the key in name; watch: the names in args; host fail/ok: the method
+  // in name; ad-reply: the format in name, the body in args[0].
+  SettingValue value;
+  // ads NETWORK FORMAT load=.. show=.. after=..: the network and format in
+  // args, the outcomes in load and show.
+  std::vector<std::string> load, show;
+  // drag: from (x, y) to (x2, y2); drag, timescale, hold: over `seconds`
+  // (timescale without SECONDS: none, so it lasts).
+  float x2 = 0, y2 = 0;
+  double seconds = 0;
+  bool hasSeconds = false;
 };
 
 struct ScenarioScript {

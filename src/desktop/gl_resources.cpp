@@ -1,12 +1,12 @@
-// Shaders, unit primitives and texture uploads of the OpenGL front end. The
-// profile is 3.3 core: Mesa's llvmpipe runs it well, and it needs no
-// extension loader on Linux (libOpenGL exports the core entry points).
+// Shaders, unit primitives and texture uploads of the OpenGL front ends. On
+// the desktop the profile is 3.3 core: Mesa's llvmpipe runs it well, and it
+// needs no extension loader on Linux (libOpenGL exports the core entry
+// points); the browser runs the same code on WebGL 2 (gl_api.h).
 #include "desktop/gl_resources.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
 #include "platform/log.h"
 #include "platform/texture_library.h"
@@ -21,8 +21,7 @@ namespace {
 // Each primitive is drawn instanced: the model matrix, colour and texture
 // transform of every placed part come per instance, so the CPU touches no
 // vertex and llvmpipe's compiled vertex shader does the transforms.
-constexpr const char* kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+constexpr const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
@@ -61,8 +60,7 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFs = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kLitFs = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec3 vToEye;
 in vec4 vColor;
@@ -107,8 +105,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+constexpr const char* kFlatVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
@@ -121,8 +118,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFlatFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;
@@ -142,39 +138,6 @@ void main() {
   fragColor = c;
 }
 )";
-
-// Throws with the driver's log when a shader or program did not build; the
-// object is deleted first, so a failed start leaves nothing behind.
-template <typename GetIv, typename GetLog, typename Delete>
-void check(GLuint object, GLenum status, GetIv getIv, GetLog getLog, Delete del, const char* what) {
-  GLint ok = 0;
-  getIv(object, status, &ok);
-  if (ok) return;
-  char log[1024] = {};
-  getLog(object, sizeof log, nullptr, log);
-  del(object);
-  throw std::runtime_error(std::string(what) + log);
-}
-
-GLuint compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "OpenGL shader: ");
-  return s;
-}
-
-GLuint link(const char* vs, const char* fs) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  check(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "OpenGL program: ");
-  return p;
-}
 
 void face(std::vector<LitVertex>& out, Vec3 n, Vec3 u, Vec3 v) {
   const Vec3 c = n * 0.5f;
@@ -294,8 +257,8 @@ void GlFrame::apply() const {
 }
 
 GlResources::GlResources() {
-  lit_ = link(kLitVs, kLitFs);
-  flat_ = link(kFlatVs, kFlatFs);
+  lit_ = linkProgram(kLitVs, kLitFs);
+  flat_ = linkProgram(kFlatVs, kFlatFs);
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   litU_ = {u(lit_, "uMvp"),       u(lit_, "uTextured"),  u(lit_, "uCutoff"),     u(lit_, "uLightDir"),
            u(lit_, "uEye"),       u(lit_, "uFogColor"),  u(lit_, "uFogRange"),   u(lit_, "uTex"),

@@ -3,10 +3,6 @@
 // for quads made each frame (texts, particles, widgets, the immediate GUI).
 #pragma once
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -16,7 +12,8 @@
 #include <vector>
 
 #include "desktop/font_atlas.h"
-#include "desktop/input_mapping.h"
+#include "desktop/gl_api.h"
+#include "desktop/input_shaping.h"
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"

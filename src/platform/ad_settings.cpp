@@ -12,7 +12,15 @@ std::string& current() {
   return base;
 }
 
-const ProcessReset reset{[] { current() = std::string(kDefaultAdServerBase); }};
+std::optional<std::vector<int>>& allowedOverride() {
+  static std::optional<std::vector<int>> networks;
+  return networks;
+}
+
+const ProcessReset reset{[] {
+  current() = std::string(kDefaultAdServerBase);
+  allowedOverride().reset();
+}};
 
 }  // namespace
 
@@ -46,5 +54,9 @@ bool setAdServerBase(std::string_view url, std::string* error) {
 std::string adServerBase() { return current(); }
 
 std::string adServerEndpoint(std::string_view path) { return current() + std::string(path); }
+
+void setAllowedAdNetworksOverride(std::optional<std::vector<int>> networks) { allowedOverride() = std::move(networks); }
+
+const std::optional<std::vector<int>>& allowedAdNetworksOverride() { return allowedOverride(); }
 
 }  // namespace qv

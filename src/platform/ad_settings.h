@@ -4,8 +4,10 @@
 // time (the scenario runner's --ad-server).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -37,5 +39,11 @@ bool setAdServerBase(std::string_view url, std::string* error = nullptr);
 [[nodiscard]] std::string adServerBase();
 // The base address followed by one of the paths above.
 [[nodiscard]] std::string adServerEndpoint(std::string_view path);
+
+// The networks a build allows are fixed in the ad engine; a test run may widen
+// them (the runner's --allow-networks) so that the other adapters' chains can
+// be scripted. Empty: the build's own lists. Taken by ad engines created later.
+void setAllowedAdNetworksOverride(std::optional<std::vector<int>> networks);
+[[nodiscard]] const std::optional<std::vector<int>>& allowedAdNetworksOverride();
 
 }  // namespace qv

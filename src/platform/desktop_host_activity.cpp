@@ -147,6 +147,9 @@ JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<J
     for (size_t i = 0; i < args.size(); ++i) given += (i ? ", " : "") + std::string(javaTypeName(args[i]));
     throw JavaError("java.lang.NoSuchMethodError: " + describe(*sig) + " called with (" + given + ")");
   }
+  if (failing_.count(method))
+    throw JavaError("java.lang.RuntimeException: " + std::string(kActivityClass) + "." + std::string(method) +
+                    " failed (made to fail by the scenario runner)");
   calls_.push_back(HostCall{std::string(method), args});
 
   if (method == "isLogin") return signedIn_;
@@ -182,6 +185,25 @@ JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<J
   // ShareOption: the desktop has no share sheet; the text goes to the log.
   logInfo("host: share \"" + std::get<std::string>(args[0]) + "\"");
   return std::string();
+}
+
+bool DesktopHostActivity::isMethod(std::string_view method) {
+  for (const Signature& s : signatures())
+    if (method == s.name) return true;
+  return false;
+}
+
+std::string DesktopHostActivity::methodNames() {
+  std::string out;
+  for (const Signature& s : signatures()) out += (out.empty() ? "" : ", ") + std::string(s.name);
+  return out;
+}
+
+void DesktopHostActivity::setFailing(std::string_view method, bool failing) {
+  if (failing)
+    failing_.emplace(method);
+  else if (auto it = failing_.find(method); it != failing_.end())
+    failing_.erase(it);
 }
 
 bool DesktopHostActivity::takeShowLeaderboardsRequest() {

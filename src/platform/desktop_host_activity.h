@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,22 @@ class DesktopHostActivity final : public JavaObject {
   // Makes a stand-in and registers both classes under their names in the bridge.
   static std::shared_ptr<DesktopHostActivity> install(JavaBridge& bridge, const std::filesystem::path& dataDir);
 
-  // Throws JavaError for an unknown method or arguments of the wrong number or type.
+  // One of the six methods the game calls on its host.
+  [[nodiscard]] static bool isMethod(std::string_view method);
+  // Their names, comma-separated, for messages.
+  [[nodiscard]] static std::string methodNames();
+
+  // Throws JavaError for an unknown method or arguments of the wrong number or type,
+  // and for a method made to fail.
   JavaValue call(std::string_view method, const std::vector<JavaValue>& args) override;
 
   // Every successful call in order, for the scenario runner's "host" list.
   [[nodiscard]] const std::vector<HostCall>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
+
+  // The scenario runner's `host fail METHOD` / `host ok METHOD`: from now on the
+  // method throws as a failing Java method does (and is not recorded as called).
+  void setFailing(std::string_view method, bool failing);
 
   [[nodiscard]] bool signedIn() const { return signedIn_; }
   [[nodiscard]] bool splashHidden() const { return splashHidden_; }
@@ -74,6 +85,7 @@ class DesktopHostActivity final : public JavaObject {
   bool showRequested_ = false;
   std::map<std::string, int, std::less<>> leaderboards_;
   std::function<void()> showListener_;
+  std::set<std::string, std::less<>> failing_;
 };
 
 }  // namespace qv

@@ -66,6 +66,13 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
       {"--headless --script", 2, "--script"},
       {"--headless --sample-every 5", 2, "--sample-every: goes with --stats"},
       {"--headless --stats --sample-every 0", 2, "--sample-every: expected seconds above 0"},
+      {"--headless --set TotalCoins", 2, "--set: expected KEY=VALUE, got 'TotalCoins'"},
+      {"--headless --set =5", 2, "--set: the key is empty"},
+      {"--headless --set TotalCoins=int:x", 2, "--set TotalCoins: int: expected a whole number"},
+      {"--set TotalCoins=5", 2, "--set: the headless runner's option"},
+      {"--headless --allow-networks 3,x", 2, "--allow-networks: expected network numbers or names"},
+      {"--headless --allow-networks 3,,4", 2, "got '' in '3,,4'"},
+      {"--allow-networks 3,4,6", 2, "--allow-networks: a test switch of the headless runner"},
 #ifdef QV_HAVE_DESKTOP
       {"--headless --screenshot shot.png", 2, "--screenshot: the headless runner draws nothing"},
       {"--at 2", 2, "--at: goes with --screenshot"},
