@@ -5,6 +5,7 @@
 //
 // Everything repeats with the block and never moves, so each kind is one model
 // (one renderer, drawn as instances of a few primitives) per block.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,10 +29,28 @@ float hash01(int n, int salt) {
   return static_cast<float>(h & 0xFFFFu) / 65536.0f;
 }
 
-qv::Renderer& model(qv::Engine& e, qv::GameObject& block, const char* name, std::vector<MeshPart> parts,
-                    const char* texture = "") {
-  qv::GameObject& o = part(e, name, block);
-  return addRenderer(o, qv::Mesh::model(name, std::move(parts)), Color::white(), texture);
+// One model per stretch of the block, so that the visibility pass skips the
+// stretches behind the camera and beyond its far plane.
+constexpr float kStretch = 350;
+
+std::vector<qv::Renderer*> model(qv::Engine& e, qv::GameObject& block, const char* name, std::vector<MeshPart> parts,
+                                 const char* texture = "") {
+  std::vector<std::vector<MeshPart>> stretches(static_cast<std::size_t>(kRoadBlockLength / kStretch) + 1);
+  for (MeshPart& p : parts) {
+    const auto i = static_cast<std::size_t>(std::clamp(p.offset.z / kStretch, 0.0f, kRoadBlockLength / kStretch));
+    stretches[i].push_back(std::move(p));
+  }
+  std::vector<qv::Renderer*> out;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    if (stretches[i].empty()) continue;
+    qv::GameObject& o = part(e, name + std::to_string(i), block);
+    out.push_back(&addRenderer(o, qv::Mesh::model(name, std::move(stretches[i])), Color::white(), texture));
+  }
+  return out;
+}
+
+void glow(const std::vector<qv::Renderer*>& renderers) {
+  for (qv::Renderer* r : renderers) r->material().setFloat(qv::Material::kGlow, 1);
 }
 
 const Color kSteel{0.72f, 0.74f, 0.78f}, kLamp{1.8f, 1.7f, 1.3f}, kBark{0.38f, 0.25f, 0.13f};
@@ -51,7 +70,7 @@ void highwayRoadside(qv::Engine& e, qv::GameObject& block) {
   std::vector<MeshPart> rails;
   for (float side : {-1.0f, 1.0f}) {
     rails.push_back(boxPart({side * edge, 1.3f, len / 2}, {0.35f, 0.7f, len}, kSteel));
-    for (float z = 4; z < len; z += 16) rails.push_back(boxPart({side * (edge + 0.3f), 0.6f, z}, {0.3f, 1.2f, 0.3f}, {0.5f, 0.5f, 0.52f}));
+    for (float z = 4; z < len; z += 30) rails.push_back(boxPart({side * (edge + 0.3f), 0.6f, z}, {0.3f, 1.2f, 0.3f}, {0.5f, 0.5f, 0.52f}));
   }
   model(e, block, "guardRails", std::move(rails));
 
@@ -77,14 +96,18 @@ void highwayRoadside(qv::Engine& e, qv::GameObject& block) {
   // river on the left: a trunk under one or two crowns each.
   std::vector<MeshPart> trees;
   n = 0;
-  for (float z = 5; z < len; z += 22, ++n)
+  for (float z = 5; z < len; z += 40, ++n)
     for (float side : {-1.0f, 1.0f}) {
       const int k = n * 2 + (side > 0);
-      const float x = side * (52 + 40 * hash01(k, 1)), zz = z + 18 * hash01(k, 2), h = 7 + 8 * hash01(k, 3);
+      const float x = side * (52 + 40 * hash01(k, 1)), zz = z + 30 * hash01(k, 2), h = 7 + 8 * hash01(k, 3);
       const Color leaf{0.12f + 0.1f * hash01(k, 4), 0.38f + 0.17f * hash01(k, 5), 0.12f + 0.06f * hash01(k, 6)};
-      trees.push_back(cylinderPart({x, h * 0.35f, zz}, 1.1f, h * 0.7f, kBark));
+      trees.push_back(boxPart({x, h * 0.35f, zz}, {1.1f, h * 0.7f, 1.1f}, kBark));
       if (hash01(k, 7) < 0.5f) {
-        trees.push_back(spherePart({x, h, zz}, h * 0.9f, leaf));
+        // A round crown: two boxes turned against each other.
+        const float c = h * 0.8f;
+        trees.push_back(boxPart({x, h, zz}, {c, c * 0.8f, c}, leaf));
+        trees.push_back({qv::MeshShape::Box, {x, h + c * 0.1f, zz}, {c * 0.75f, c, c * 0.75f}, leaf,
+                         qv::Quat::euler(0, 45, 0)});
       } else {
         // A pine: two stacked crowns, the lower wider.
         trees.push_back(boxPart({x, h * 0.8f, zz}, {h * 0.7f, h * 0.5f, h * 0.7f}, leaf));
@@ -100,17 +123,17 @@ void highwayRoadside(qv::Engine& e, qv::GameObject& block) {
     float from, to, width, height, step;
     Color colour;
   } kBands[] = {
-      {150, 280, 200, 22, 200, {0.3f, 0.52f, 0.22f}},
-      {330, 620, 420, 70, 330, {0.24f, 0.45f, 0.25f}},
-      {700, 1300, 900, 230, 620, {0.32f, 0.44f, 0.42f}},
+      {110, 260, 360, 40, 560, {0.27f, 0.5f, 0.23f}},
+      {500, 900, 1000, 230, 1000, {0.32f, 0.44f, 0.42f}},
   };
   n = 0;
   for (const auto& b : kBands)
     for (float z = 0; z < len; z += b.step, ++n)
       for (float side : {-1.0f, 1.0f}) {
         const int k = n * 2 + (side > 0);
-        const float x = side * (b.from + (b.to - b.from) * hash01(k, 11));
+        // `from` is where a hill's foot may come nearest the road.
         const float w = b.width * (0.7f + 0.6f * hash01(k, 12)), h = b.height * (0.6f + 0.8f * hash01(k, 13));
+        const float x = side * (b.from + w / 2 + (b.to - b.from) * hash01(k, 11));
         hills.push_back({qv::MeshShape::Sphere, {x, 0, z + b.step * hash01(k, 14)}, {w, h * 2, w * 1.3f}, b.colour, {}});
       }
   model(e, block, "hills", std::move(hills), tex::kGrass);
@@ -136,10 +159,10 @@ void cityStreet(qv::Engine& e, qv::GameObject& block) {
         fronts.push_back(boxPart({x + side * 4, h + 6, z + width / 2}, {depth - 8, 12, width - 10}, c));
       else
         roofs.push_back(boxPart({x, h + 0.6f, z + width / 2}, {depth + 1, 1.2f, width - 1}, {0.25f, 0.25f, 0.28f}));
-      // Rooftop boxes and a water tank.
+      // Rooftop plant and, on some, a water tank.
       roofs.push_back(boxPart({x - side * 6, h + 2, z + width * 0.3f}, {6, 4, 5}, {0.45f, 0.45f, 0.47f}));
       if (hash01(k, 8) < 0.35f)
-        roofs.push_back(cylinderPart({x + side * 5, h + 4, z + width * 0.7f}, 5, 6, {0.42f, 0.3f, 0.22f}));
+        roofs.push_back(boxPart({x + side * 5, h + 4, z + width * 0.7f}, {5, 6, 5}, {0.42f, 0.3f, 0.22f}));
       // A lit shop front at street level: an awning and a glowing window.
       const Color awning = kFacade[(k + 2) % 6];
       shops.push_back(boxPart({side * (kerb + 0.6f), 8, z + width / 2}, {1.4f, 0.8f, width - 8}, awning));
@@ -151,10 +174,8 @@ void cityStreet(qv::Engine& e, qv::GameObject& block) {
     }
     z += width;
   }
-  qv::Renderer& f = model(e, block, "buildings", std::move(fronts), tex::kWindows);
-  f.material().setFloat(qv::Material::kGlow, 1);
-  qv::Renderer& b = model(e, block, "backBuildings", std::move(backs), tex::kWindows);
-  b.material().setFloat(qv::Material::kGlow, 1);
+  glow(model(e, block, "buildings", std::move(fronts), tex::kWindows));
+  glow(model(e, block, "backBuildings", std::move(backs), tex::kWindows));
   model(e, block, "rooftops", std::move(roofs));
   model(e, block, "shopFronts", std::move(shops));
 
@@ -171,8 +192,8 @@ void cityStreet(qv::Engine& e, qv::GameObject& block) {
 
   // Street lamps along both kerbs, and towers far off on both sides.
   std::vector<MeshPart> lamps;
-  for (float z = 30; z < len; z += 70)
-    for (float side : {-1.0f, 1.0f}) lampPost(lamps, side * (kRoadHalfWidth + 3), z + (side > 0 ? 35 : 0), side, 12);
+  for (float z = 30; z < len; z += 100)
+    for (float side : {-1.0f, 1.0f}) lampPost(lamps, side * (kRoadHalfWidth + 3), z + (side > 0 ? 50 : 0), side, 12);
   model(e, block, "streetLamps", std::move(lamps));
   std::vector<MeshPart> towers;
   i = 0;
@@ -183,8 +204,7 @@ void cityStreet(qv::Engine& e, qv::GameObject& block) {
       towers.push_back(boxPart({side * (260 + 300 * hash01(k, 22)), h / 2, z + 160 * hash01(k, 23)}, {w, h, w},
                                kFacade[(k + 1) % 6]));
     }
-  qv::Renderer& t = model(e, block, "skyline", std::move(towers), tex::kWindows);
-  t.material().setFloat(qv::Material::kGlow, 1);
+  glow(model(e, block, "skyline", std::move(towers), tex::kWindows));
 
   // Pavements on both sides.
   for (float side : {-1.0f, 1.0f}) {

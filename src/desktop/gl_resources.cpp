@@ -81,7 +81,9 @@ void main() {
   vec4 t = vec4(1.0);
   if (uTextured != 0) t = texture(uTex, vUv);
   c *= t;
+#ifdef QV_CUTOUT
   if (c.a < uCutoff) discard;
+#endif
   // A colour brighter than white is a lamp; a glowing texture's clear texels
   // (lit windows) shine the same way. Neither takes the sun's light.
   float lamp = max(vColor.r, max(vColor.g, vColor.b)) > 1.0 ? 1.0 : 0.0;
@@ -257,12 +259,19 @@ void GlFrame::apply() const {
 }
 
 GlResources::GlResources() {
-  lit_ = linkProgram(kLitVs, kLitFs);
+  // Opaque surfaces get a program without discard, so the rasteriser can test
+  // depth before shading and skip what is hidden behind nearer surfaces.
+  const std::string cutout = std::string("#define QV_CUTOUT 1\n") + kLitFs;
+  lit_[0] = linkProgram(kLitVs, kLitFs);
+  lit_[1] = linkProgram(kLitVs, cutout.c_str());
   flat_ = linkProgram(kFlatVs, kFlatFs);
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  litU_ = {u(lit_, "uMvp"),       u(lit_, "uTextured"),  u(lit_, "uCutoff"),     u(lit_, "uLightDir"),
-           u(lit_, "uEye"),       u(lit_, "uFogColor"),  u(lit_, "uFogRange"),   u(lit_, "uTex"),
-           u(lit_, "uSunColor"),  u(lit_, "uSkyAmbient"), u(lit_, "uGroundAmbient"), u(lit_, "uTextureGlow")};
+  for (std::size_t k = 0; k < lit_.size(); ++k) {
+    const GLuint l = lit_[k];
+    litU_[k] = {u(l, "uMvp"),      u(l, "uTextured"),   u(l, "uCutoff"),        u(l, "uLightDir"),
+                u(l, "uEye"),      u(l, "uFogColor"),   u(l, "uFogRange"),      u(l, "uTex"),
+                u(l, "uSunColor"), u(l, "uSkyAmbient"), u(l, "uGroundAmbient"), u(l, "uTextureGlow")};
+  }
   flatU_ = {u(flat_, "uMvp"), u(flat_, "uMode"), u(flat_, "uTex")};
   buildShapes();
 
@@ -298,7 +307,7 @@ GlResources::~GlResources() {
   if (fontTex_) glDeleteTextures(1, &fontTex_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteVertexArrays(1, &streamVao_);
-  glDeleteProgram(lit_);
+  for (GLuint l : lit_) glDeleteProgram(l);
   glDeleteProgram(flat_);
 }
 
@@ -353,9 +362,11 @@ void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& in
                                 bool textureGlow) {
   if (instances.empty()) return;
   const Shape& sh = shapes_[static_cast<int>(shape)];
-  glUniform1i(litU_.textureGlow, textureGlow ? 1 : 0);
-  glUniform1i(litU_.textured, texture ? 1 : 0);
-  glUniform1f(litU_.cutoff, cutoff);
+  const std::size_t k = cutoff >= 0 ? 1 : 0;
+  glUseProgram(lit_[k]);
+  glUniform1i(litU_[k].textureGlow, textureGlow ? 1 : 0);
+  glUniform1i(litU_[k].textured, texture ? 1 : 0);
+  glUniform1f(litU_[k].cutoff, cutoff);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -68,8 +68,11 @@ class GlResources {
   GlResources(const GlResources&) = delete;
   GlResources& operator=(const GlResources&) = delete;
 
-  GLuint litProgram() const noexcept { return lit_; }
-  const LitUniforms& litUniforms() const noexcept { return litU_; }
+  // Two builds of the lit program: 0 for opaque surfaces, 1 with the cut-out
+  // test; a camera sets its uniforms on both.
+  static constexpr std::size_t kLitPrograms = 2;
+  GLuint litProgram(std::size_t k) const noexcept { return lit_[k]; }
+  const LitUniforms& litUniforms(std::size_t k) const noexcept { return litU_[k]; }
 
   // The GL texture for a library texture (uploaded again when its version
   // moved), or 0 when the library has none by that name.
@@ -108,8 +111,9 @@ class GlResources {
   GLuint instanceVbo_ = 0;
   std::size_t drawCalls_ = 0;
   std::size_t triangles_ = 0;
-  GLuint lit_ = 0, flat_ = 0;
-  LitUniforms litU_{};
+  std::array<GLuint, kLitPrograms> lit_{};
+  GLuint flat_ = 0;
+  std::array<LitUniforms, kLitPrograms> litU_{};
   FlatUniforms flatU_{};
   GLuint white_ = 0;
   // Looked up by the library's name every frame: no key string is built for it.
