@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ad_settings.h"
+#include "platform/log.h"
+
 namespace qv {
 namespace {
 
@@ -100,17 +103,22 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery, allowNetworks;
+  std::string scene, driver, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery,
+      allowNetworks;
   std::vector<std::string> sets;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
-  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (default 0)")->type_name("N");
-  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame (default 1/60)")->type_name("S");
+  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (headless default 0; the window draws one)")->type_name("N");
+  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame, 0.0001 to 1 (default 1/60)")->type_name("S");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many real seconds")->type_name("S");
   auto* scriptOpt =
       app.add_option("--script", script, "Scenario script to run (see README: Scenario runner)")->type_name("FILE");
-  app.add_flag("--autopilot", o.autopilot, "Play by itself");
+  auto* autopilotOpt = app.add_option("--autopilot", driver,
+                                      "Play by itself; 'human': as a person would, seeing only the picture, "
+                                      "with a reaction time and a hand's tilt")
+                           ->expected(0, 1)
+                           ->type_name("[human]");
   app.add_flag("--tour", o.tour,
                "Play the whole game by itself: consent, menus, shop, both roads, ads, days going by, the exit prompt");
   auto* dataOpt =
@@ -139,8 +147,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                                   "Headless: the ad networks every format allows (e.g. 3,4,6), in place of the build's")
                        ->type_name("LIST");
 
+  // The message quotes what was typed, which may hold control characters.
   auto fail = [&](const std::string& message) {
-    err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
+    err << "quorvane: " << escapeControls(message) << "\nRun 'quorvane --help' for the options.\n";
     return kExitUsage;
   };
   try {
@@ -155,10 +164,20 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;
   }
-  if (seedOpt->count() && !parseWhole(seed, o.seed))
-    return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
-  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt <= 0))
-    return fail("--dt: expected seconds per frame above 0 (e.g. 0.0166667), got '" + dt + "'");
+  if (autopilotOpt->count()) {
+    if (!driver.empty() && driver != "human")
+      return fail("--autopilot: expected nothing or 'human', got '" + driver + "'");
+    o.autopilot = true;
+    o.humanDriver = driver == "human";
+  }
+  if (std::uint64_t n = 0; seedOpt->count()) {
+    if (!parseWhole(seed, n)) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+    o.seed = n;
+  }
+  // Below the lower bound a run of a few seconds would take longer than anyone waits; above
+  // the upper one the game's time steps are capped anyway.
+  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt < kMinFrameSeconds || o.dt > kMaxFrameSeconds))
+    return fail("--dt: expected seconds per frame from 0.0001 to 1 (e.g. 0.0166667), got '" + dt + "'");
   if (secondsOpt->count()) {
     double s = 0;
     if (!parseWhole(seconds, s) || s < 0) return fail("--seconds: expected seconds >= 0, got '" + seconds + "'");
@@ -182,8 +201,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   if (screenOpt->count() && !parseScreen(screen, o.screenWidth, o.screenHeight))
     return fail("--screen: expected WIDTHxHEIGHT in pixels (e.g. 800x480), got '" + screen + "'");
   if (adOpt->count()) {
-    if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0)
-      return fail("--ad-server: expected an http:// or https:// address, got '" + adServer + "'");
+    if (std::string why = adServerAddressError(adServer); !why.empty()) return fail("--ad-server: " + why);
     o.adServer = adServer;
   }
   if (shotOpt->count()) {

@@ -9,7 +9,9 @@
 
 #include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
+#include "app/game_seed.h"
 #include "app/game_tour.h"
+#include "app/human_driver.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
@@ -75,7 +77,10 @@ std::string sceneNames(const SceneList& scenes) {
 ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), hooks_(std::move(hooks)), out_(out), err_(err) {
   if (!hooks_.content) hooks_.content = [](Engine& e) { registerContent(e); };
-  if (!hooks_.autopilot) hooks_.autopilot = [](Engine& e) { return makeAutopilot(e); };
+  if (!hooks_.autopilot)
+    hooks_.autopilot = [human = options_.humanDriver, seed = headlessSeed(options_.seed)](Engine& e) {
+      return human ? makeHumanDriver(seed) : makeAutopilot(e);
+    };
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -93,9 +98,13 @@ int ScenarioRunner::run() {
   if (options_.script) {
     ScriptParse parse = loadScenarioScript(*options_.script);
     if (!parse.ok()) {
-      for (const auto& e : parse.errors) err_ << e << '\n';
-      err_ << "quorvane: the script has " << parse.errors.size() << " error" << (parse.errors.size() == 1 ? "" : "s")
-           << "; nothing was run\n";
+      // The lines quote the script, which may hold any bytes.
+      for (const auto& e : parse.errors) err_ << escapeControls(e) << '\n';
+      if (parse.errorsNotKept)
+        err_ << "quorvane: " << parse.errorsNotKept << " more bad line" << (parse.errorsNotKept == 1 ? "" : "s")
+             << " not shown\n";
+      const std::size_t count = parse.errorCount();
+      err_ << "quorvane: the script has " << count << " error" << (count == 1 ? "" : "s") << "; nothing was run\n";
       return kExitUsage;
     }
     player_ = ScriptPlayer(std::move(parse.script));
@@ -137,7 +146,7 @@ int ScenarioRunner::setUp() {
   if (!prepared) return kExitCannotStart;
   const std::filesystem::path& dir = *prepared;
   e.set<SettingsStore>(openGameSettings(dir));
-  e.set<Random>(std::make_unique<Random>(options_.seed));
+  e.set<Random>(std::make_unique<Random>(headlessSeed(options_.seed)));
   clockBase_ = SystemClock().now();
   clockSetAt_ = 0;
   auto clock = std::make_unique<FakeClock>(clockBase_);
@@ -191,7 +200,7 @@ int ScenarioRunner::setUp() {
   if (options_.scene) {
     auto found = e.scenes().resolve(*options_.scene);
     if (!found) {
-      err_ << "quorvane: --scene: no scene named '" << *options_.scene << "' (scenes: " << sceneNames(e.scenes())
+      err_ << "quorvane: --scene: no scene named '" << escapeControls(*options_.scene) << "' (scenes: " << sceneNames(e.scenes())
            << ")\n";
       return kExitUsage;
     }
@@ -205,7 +214,7 @@ int ScenarioRunner::setUp() {
       return kExitCannotStart;
     }
     if (options_.tour) {
-      auto tour = std::make_unique<GameTour>(options_.seed, std::move(autopilot_));
+      auto tour = std::make_unique<GameTour>(headlessSeed(options_.seed), std::move(autopilot_));
       tour_ = tour.get();
       autopilot_ = std::move(tour);
     }
@@ -259,7 +268,7 @@ void ScenarioRunner::endTimedScale() {
 
 void ScenarioRunner::fail(std::string_view why) {
   ++failures_;
-  err_ << (piloting_ ? std::string("autopilot") : player_.context()) << ": " << why << "\n";
+  err_ << escapeControls((piloting_ ? std::string("autopilot") : player_.context()) + ": " + std::string(why)) << "\n";
 }
 
 // ---------------------------------------------------------------- ScriptTarget
@@ -270,7 +279,7 @@ std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
     fail("no active object named '" + std::string(name) + "'");
     return std::nullopt;
   }
-  ScreenPoint p = screenPointOfCollider(*engine_, *object);
+  ScreenPoint p = screenPointOfPressable(*engine_, *object);
   if (!p.pixels) fail(p.why);
   return p.pixels;
 }

@@ -36,6 +36,8 @@ inline constexpr std::string_view kAdColonyCurrencyZone = "vz0a1b2c3d4e5f607183"
 // address with a host; a trailing '/' is dropped. On refusal the address in use
 // stays and *error (when given) says why. An empty address restores the default.
 bool setAdServerBase(std::string_view url, std::string* error = nullptr);
+// Why setAdServerBase would refuse a non-empty address; empty when it would take it.
+[[nodiscard]] std::string adServerAddressError(std::string_view url);
 [[nodiscard]] std::string adServerBase();
 // The base address followed by one of the paths above.
 [[nodiscard]] std::string adServerEndpoint(std::string_view path);

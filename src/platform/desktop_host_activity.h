@@ -2,6 +2,7 @@
 // six methods the game calls, with a local sign-in flag and best-score table.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +38,8 @@ class DesktopHostActivity final : public JavaObject {
   // Sign-in and leaderboards live beside the settings, not in them: the game's clear-all
   // must not sign the player out nor wipe the scores, and the settings dump must not show them.
   static constexpr const char* kFileName = "host.json";
+  // A sign-in flag and a few scores take a few hundred bytes; anything far larger is not ours.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Reads what dataDir/host.json remembers; a damaged file is moved aside with one warning.
   explicit DesktopHostActivity(std::filesystem::path dataDir);

@@ -87,6 +87,16 @@ TEST_F(RunnerTester, SettingsAreWrittenBeforeTheFirstFrameAndByTheScript) {
   EXPECT_EQ(dumps().at(0)["settings"]["TotalCoins"], 900);
 }
 
+TEST_F(RunnerTester, TapPressesAWidgetButtonAsAFingerWould) {
+  ASSERT_EQ(run("0.5 tap privacyAcceptBtn\n1 dump\n1.2 tap BonusOk\n1.5 dump\n"), qv::kExitOk) << err.str();
+  const auto d = dumps();
+  EXPECT_EQ(d[0]["scene"], "MainMenu");
+  EXPECT_EQ(d[0]["settings"]["PrivacyPolicyAccepted"], 1);
+  EXPECT_TRUE(d[0]["texts"].contains("labelBonus"));
+  EXPECT_FALSE(d[1]["texts"].contains("labelBonus"));
+  EXPECT_TRUE(d[1]["settings"].contains("TotalCoins"));
+}
+
 TEST_F(RunnerTester, AllowedNetworksLetTheOtherAdaptersJoinTheChains) {
   consented();
   const std::string script =

@@ -235,6 +235,50 @@ TEST(ScenarioScript, LoadReportsAMissingFileAndReadsAPresentOne) {
   EXPECT_EQ(p.script.commands.size(), 2u);
 }
 
+TEST(ScenarioScript, LoadRefusesAFileOrALinePastTheLimits) {
+  qvtest::TempDir dir;
+  const qv::ScriptLimits small{100, 20};
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;  // empty: the file is read
+  };
+  const Case cases[] = {
+      {"at both limits", "0 dump\n" + std::string(20, '#') + "\n" + std::string(100 - 7 - 21, '\n'), ""},
+      {"one byte too many", std::string(101, '\n'), "cannot read the script: it is larger than 100 bytes"},
+      {"a line one byte too long", "0 dump\n0 dump\n" + std::string(21, '#'),
+       "cannot read the script: line 3 is longer than 20 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.path() / "s.qvs";
+    std::ofstream(path, std::ios::binary) << c.text;
+    auto p = qv::loadScenarioScript(path, small);
+    if (!*c.message) {
+      EXPECT_TRUE(p.ok()) << p.errors.front();
+      continue;
+    }
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_EQ(p.errors[0], path.string() + ": " + c.message);
+    EXPECT_TRUE(p.script.commands.empty());
+  }
+  // A device without an end is refused within the line limit, with the real limits.
+  auto zero = qv::loadScenarioScript("/dev/zero");
+  ASSERT_EQ(zero.errors.size(), 1u);
+  EXPECT_EQ(zero.errors[0], "/dev/zero: cannot read the script: line 1 is longer than 64 KiB");
+}
+
+TEST(ScenarioScript, KeepsTheFirstHundredErrorsAndCountsTheRest) {
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += "x\n";
+  auto p = qv::parseScenarioScript(text, "s.qvs");
+  ASSERT_EQ(p.errors.size(), qv::ScriptParse::kErrorsKept);
+  EXPECT_EQ(p.errors.back().rfind("s.qvs:100: ", 0), 0u);
+  EXPECT_EQ(p.errorsNotKept, 150u);
+  EXPECT_EQ(p.errorCount(), 250u);
+  EXPECT_FALSE(p.ok());
+}
+
 // The scripts shipped as examples for QA must stay valid as the format grows.
 TEST(ScenarioScript, ShippedScriptsAreValid) {
   int scripts = 0;
