@@ -31,6 +31,7 @@ struct AppOptions {
   std::optional<double> seconds;  // real seconds to run
   std::optional<std::filesystem::path> script;
   bool autopilot = false;
+  bool humanDriver = false;                      // --autopilot human: plays as a person would
   bool tour = false;                             // the whole game, the runs by the autopilot
   std::optional<std::filesystem::path> dataDir;  // else defaultDataDir()
   int screenWidth = 800;

@@ -103,7 +103,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery, allowNetworks;
+  std::string scene, driver, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery,
+      allowNetworks;
   std::vector<std::string> sets;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
@@ -113,7 +114,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many real seconds")->type_name("S");
   auto* scriptOpt =
       app.add_option("--script", script, "Scenario script to run (see README: Scenario runner)")->type_name("FILE");
-  app.add_flag("--autopilot", o.autopilot, "Play by itself");
+  auto* autopilotOpt = app.add_option("--autopilot", driver,
+                                      "Play by itself; 'human': as a person would, seeing only the picture, "
+                                      "with a reaction time and a hand's tilt")
+                           ->expected(0, 1)
+                           ->type_name("[human]");
   app.add_flag("--tour", o.tour,
                "Play the whole game by itself: consent, menus, shop, both roads, ads, days going by, the exit prompt");
   auto* dataOpt =
@@ -158,6 +163,12 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   if (sceneOpt->count()) {
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;
+  }
+  if (autopilotOpt->count()) {
+    if (!driver.empty() && driver != "human")
+      return fail("--autopilot: expected nothing or 'human', got '" + driver + "'");
+    o.autopilot = true;
+    o.humanDriver = driver == "human";
   }
   if (std::uint64_t n = 0; seedOpt->count()) {
     if (!parseWhole(seed, n)) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");

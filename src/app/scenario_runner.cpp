@@ -11,6 +11,7 @@
 #include "app/game_inspection.h"
 #include "app/game_seed.h"
 #include "app/game_tour.h"
+#include "app/human_driver.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
@@ -77,7 +78,10 @@ std::string sceneNames(const SceneList& scenes) {
 ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), hooks_(std::move(hooks)), out_(out), err_(err) {
   if (!hooks_.content) hooks_.content = [](Engine& e) { registerContent(e); };
-  if (!hooks_.autopilot) hooks_.autopilot = [](Engine& e) { return makeAutopilot(e); };
+  if (!hooks_.autopilot)
+    hooks_.autopilot = [human = options_.humanDriver, seed = headlessSeed(options_.seed)](Engine& e) {
+      return human ? makeHumanDriver(seed) : makeAutopilot(e);
+    };
 }
 
 ScenarioRunner::~ScenarioRunner() {

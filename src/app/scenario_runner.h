@@ -29,7 +29,8 @@ class TesterView;
 struct RunnerHooks {
   // Registers the build's scenes (default: registerContent).
   std::function<void(Engine&)> content;
-  // Makes the autopilot for --autopilot (default: makeAutopilot).
+  // Makes the autopilot for --autopilot (default: makeAutopilot, or
+  // makeHumanDriver for --autopilot human).
   std::function<std::unique_ptr<Autopilot>(Engine&)> autopilot;
   // Runs after the runner's services are installed and before the first scene,
   // e.g. for a test to put a fake in place.

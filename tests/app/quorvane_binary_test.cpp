@@ -92,6 +92,8 @@ TEST_F(QuorvaneBinary, ExitStatusesForTheCommandLine) {
       {"--headless --script /dev/zero", 2, "/dev/zero: cannot read the script: line 1 is longer than 64 KiB"},
       {"--headless --screen 800", 2, "--screen: expected WIDTHxHEIGHT"},
       {"--headless --script", 2, "--script"},
+      {"--headless --autopilot robot", 2, "--autopilot: expected nothing or 'human', got 'robot'"},
+      {"--headless --scene highWayGameplay --seconds 1 --autopilot human", 0, ""},
       {"--headless --sample-every 5", 2, "--sample-every: goes with --stats"},
       {"--headless --stats --sample-every 0", 2, "--sample-every: expected seconds above 0"},
       {"--headless --set TotalCoins", 2, "--set: expected KEY=VALUE, got 'TotalCoins'"},
