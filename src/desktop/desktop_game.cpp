@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "desktop/desktop_vantor_ads_sdk.h"
+#include "desktop/gl_capture.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
@@ -84,7 +85,14 @@ bool DesktopGame::open(std::string& error) {
   e.get<TweenSystem>();
   e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
-  screen.screenshotWriter = [this](const std::string& path) { return writePng(path, readPicture()); };
+  // A sized shot is drawn apart, so the window never changes shape for it and
+  // the picture is always one whole frame.
+  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
+    if (shot.width > 0)
+      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
+    return writePng(shot.path, readPicture());
+  };
+  screen.setDataFolder(config_.dataDir);
   screen.onResolutionRequest = [this](const ResolutionRequest& r) {
     if (r.fullscreen != window_->fullscreen()) window_->setFullscreen(r.fullscreen);
     if (!r.fullscreen) window_->resize(r.width, r.height);
@@ -100,7 +108,7 @@ bool DesktopGame::open(std::string& error) {
   input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
   // Vantor Ads in test mode shows its ads in the window; the configure hook
   // may put another SDK in place.
-  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
+  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e, config_.seed));
   auto view = [this]() -> OverlayView* { return dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>()); };
   input_->overlayView = view;
   overlay_->overlayView = view;
@@ -215,17 +223,9 @@ void DesktopGame::pressPause() {
 }
 
 Picture DesktopGame::readPicture() const {
-  Picture p;
-  p.width = frame_.box.width;
-  p.height = frame_.box.height;
-  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, p.width, p.height, GL_RGBA,
-               GL_UNSIGNED_BYTE, p.pixels.data());
-  // The window has no alpha channel; make the picture opaque whatever GL says.
-  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 255;
-  return p;
+  return readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, frame_.box.width,
+                    frame_.box.height);
 }
 
 bool DesktopGame::frame(double dt) {

@@ -1,11 +1,12 @@
 // The parts of desktop input that need no window: SDL key codes to the
-// engine's key names, the keyboard and stick tilt, and the letterboxed view.
+// engine's key names and the stick tilt (the SDL-free rest is input_shaping.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <string_view>
 
+#include "desktop/input_shaping.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -14,46 +15,7 @@ namespace qv {
 // for keys the game has no name for.
 [[nodiscard]] std::string_view keyNameFor(SDL_Keycode key);
 
-// Tilt from digital keys: the reading moves towards -1 / +1 while Left or
-// Right is held and back to 0 when released, at kRate per second, so the
-// vehicle eases into a turn as it would on a tilted phone.
-class TiltRamp {
- public:
-  static constexpr float kRate = 3.0f;  // full tilt in a third of a second
-
-  void setLeft(bool held) noexcept { left_ = held; }
-  void setRight(bool held) noexcept { right_ = held; }
-  [[nodiscard]] bool held() const noexcept { return left_ != right_; }
-  // Advances by dt real seconds; the new reading.
-  float advance(float dt) noexcept;
-  [[nodiscard]] float value() const noexcept { return value_; }
-  void reset() noexcept { value_ = 0, left_ = right_ = false; }
-
- private:
-  bool left_ = false;
-  bool right_ = false;
-  float value_ = 0;
-};
-
 // A gamepad stick axis (-32768..32767) as -1..1 with a dead zone at rest.
 [[nodiscard]] float stickValue(Sint16 raw) noexcept;
-
-// The accelerometer reading (in g) of a device tilted sideways by `tilt`
-// (-1..1): gravity splits between x and the screen's normal.
-[[nodiscard]] Vec3 tiltToAcceleration(float tilt) noexcept;
-
-// The game's picture inside the window: the largest rectangle of the game's
-// aspect, centred, with bars on the other sides. Window pixels have their
-// origin at the top left (as SDL reports them).
-struct Letterbox {
-  int x = 0, y = 0, width = 1, height = 1;  // y counted from the window's top
-
-  [[nodiscard]] static Letterbox fit(int windowWidth, int windowHeight, int aspectWidth, int aspectHeight);
-  // A window point as game pixels with the origin at the bottom left; points
-  // on the bars are clamped to the picture's edge.
-  [[nodiscard]] Vec2 toBottomLeft(float windowX, float windowY) const noexcept;
-  // The same point with the origin at the top left (widgets, immediate GUI).
-  [[nodiscard]] Vec2 toTopLeft(float windowX, float windowY) const noexcept;
-};
 
 }  // namespace qv

@@ -9,14 +9,15 @@ namespace qv {
 VoiceId SilentAudioBackend::startVoice(const VoiceRequest& request) {
   if (!request.clip) return 0;
   VoiceId id = next_++;
-  voices_.push_back({id, now_ + request.clip->duration(), request.loop, request.volume});
+  voices_.push_back({id, now_ + request.clip->duration(), request.loop, request.volume, request.clip, request.sourceName});
   if (plays_.capacity() < 2 * kKeptPlays) plays_.reserve(2 * kKeptPlays);
   if (plays_.size() >= 2 * kKeptPlays) {
     const auto drop = plays_.size() - kKeptPlays;
     plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(drop));
     droppedPlays_ += drop;
   }
-  plays_.push_back({request.clip->name(), request.sourceName, request.oneShot, request.loop, request.volume, now_});
+  plays_.push_back(
+      {request.clip->name(), request.sourceName, request.oneShot, request.loop, request.volume, now_, request.frame});
   return id;
 }
 
@@ -46,6 +47,14 @@ void SilentAudioBackend::advanceTo(double realSeconds) {
   if (realSeconds <= now_) return;
   now_ = realSeconds;
   std::erase_if(voices_, [this](const Voice& v) { return !v.loop && now_ >= v.end; });
+}
+
+std::vector<PlayingVoice> SilentAudioBackend::playing() const {
+  // The list is in start order already.
+  std::vector<PlayingVoice> out;
+  for (const Voice& v : voices_)
+    if (isVoicePlaying(v.id)) out.push_back({v.clip ? v.clip->name() : std::string(), v.source, v.loop});
+  return out;
 }
 
 std::size_t SilentAudioBackend::playingVoiceCount() const {

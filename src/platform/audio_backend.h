@@ -19,6 +19,8 @@ struct VoiceRequest {
   bool loop = false;
   bool oneShot = false;  // playOneShot rather than play
   float volume = 1;      // source volume x volume scale
+  float pitch = 1;       // playback rate of a looping voice (an engine's note)
+  long long frame = 0;   // the engine's frame when it was asked for
 };
 
 class AudioBackend {
@@ -29,6 +31,8 @@ class AudioBackend {
   virtual void stopVoice(VoiceId id) = 0;
   [[nodiscard]] virtual bool isVoicePlaying(VoiceId id) const = 0;
   virtual void setVoiceVolume(VoiceId /*id*/, float /*volume*/) {}
+  // Changes the playback rate of a looping voice; one-shots keep theirs.
+  virtual void setVoicePitch(VoiceId /*id*/, float /*pitch*/) {}
   // Real (unscaled) seconds since the engine started; called once a frame
   // before anything else of the frame touches sound, and before each request.
   virtual void advanceTo(double /*realSeconds*/) {}
@@ -42,6 +46,14 @@ struct PlayRecord {
   bool loop = false;
   float volume = 1;
   double time = 0;  // real seconds
+  long long frame = 0;
+};
+
+// A voice the silent backend still plays.
+struct PlayingVoice {
+  std::string clip;
+  std::string source;
+  bool loop = false;
 };
 
 // Voices last their clip's duration in real time (a looping voice until
@@ -63,6 +75,8 @@ class SilentAudioBackend : public AudioBackend {
   [[nodiscard]] const std::vector<PlayRecord>& plays() const noexcept { return plays_; }
   // How many of the oldest starts were let go.
   [[nodiscard]] std::size_t droppedPlays() const noexcept { return droppedPlays_; }
+  // What plays now, in the order it started.
+  [[nodiscard]] std::vector<PlayingVoice> playing() const;
   void clearPlays() {
     plays_.clear();
     droppedPlays_ = 0;
@@ -74,6 +88,8 @@ class SilentAudioBackend : public AudioBackend {
     double end = 0;  // real seconds; ignored when looping
     bool loop = false;
     float volume = 1;
+    ClipPtr clip;
+    std::string source;
   };
   [[nodiscard]] const Voice* find(VoiceId id) const;
   double now_ = 0;
