@@ -113,12 +113,13 @@ class HumanDriver final : public Autopilot {
     float distanceScale = 1;
     float xMin = 0, xMax = 0, halfLength = 0;  // as judged at the last look
     float ahead = 0;                           // judged distance of its centre ahead of ours
-    float closing = 0;                         // judged change of `ahead` per second
+    float aheadRate = 0;                       // judged change of `ahead` per second (below 0: closing in)
     bool judgedSpeed = false;
   };
 
   float normal() {
-    // Box-Muller on the engine's own generator, the same on every library.
+    // Box-Muller rather than std::normal_distribution, whose draws differ between
+    // standard libraries.
     const float u = std::max(random_.value(), 1e-7f), v = random_.value();
     return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
   }
@@ -151,7 +152,7 @@ class HumanDriver final : public Autopilot {
       if (!fresh && now > s.lastSeen) {
         const float rate = (ahead - s.ahead) / static_cast<float>(now - s.lastSeen);
         const float k = std::min(1.0f, static_cast<float>(now - s.lastSeen) / kSpeedTime);
-        s.closing = s.judgedSpeed ? s.closing + (rate - s.closing) * k : rate;
+        s.aheadRate = s.judgedSpeed ? s.aheadRate + (rate - s.aheadRate) * k : rate;
         s.judgedSpeed = true;
       }
       s.xMin = b.min().x + error;
@@ -189,9 +190,9 @@ class HumanDriver final : public Autopilot {
     for (const Sighting& s : sightings_) {
       if (now < s.firstSeen + s.reaction || !s.judgedSpeed) continue;
       // Out of the picture it is where it was going when last seen.
-      const float ahead = s.ahead + s.closing * static_cast<float>(now - s.lastSeen);
+      const float ahead = s.ahead + s.aheadRate * static_cast<float>(now - s.lastSeen);
       traffic_.push_back({s.xMin - kBerth, s.xMax + kBerth, ourZ + ahead - s.halfLength, ourZ + ahead + s.halfLength,
-                          v.vz + s.closing});
+                          v.vz + s.aheadRate});
     }
     const Plan plan = planLane(v, traffic_, kHorizon);
     float want = 0;
