@@ -18,6 +18,11 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine() {
   current_ = this;
+  // Room for a busy road's removals from the start: a list that first grows in
+  // the middle of play allocates in a frame that made nothing.
+  constexpr std::size_t kRemovals = 128;
+  removals_.reserve(kRemovals);
+  dueScratch_.reserve(kRemovals);
   set<SettingsStore>(std::make_unique<MemorySettings>());
   set<Random>(std::make_unique<Random>());
   set<Clock>(std::make_unique<SystemClock>());

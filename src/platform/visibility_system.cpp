@@ -59,7 +59,11 @@ bool seesLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 
 
 }  // namespace
 
-VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {}
+VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {
+  // As many as a road ever loses from view in one frame, so the pass never grows them in play.
+  hidden_.reserve(64);
+  targets_.reserve(16);
+}
 
 VisibilitySystem::~VisibilitySystem() = default;
 
