@@ -11,9 +11,10 @@ constexpr qv::Vec2 kButtonSize{4.2f, 1.4f};
 
 qv::GameObject& panel(qv::Engine& e, qv::GameObject& parent, const char* name, qv::Vec2 size) {
   qv::GameObject& p = part(e, name, parent, {0, 0, 0.3f});
-  auto& r = addRenderer(p, qv::Mesh::quad(size), qv::Color::white(), tex::kPanel);
-  r.material().blend = qv::BlendMode::Cutout;  // the buttons in front need no sorting against it
-  r.material().setFloat(qv::Material::kCutoff, 0.5f);
+  // See-through, so the frozen race shows behind the pause menu and the end
+  // of the run; drawn before the buttons, which stand nearer the camera.
+  auto& r = addRenderer(p, qv::Mesh::quad(size), {1, 1, 1, 0.8f}, tex::kPanel);
+  r.material().blend = qv::BlendMode::Transparent;
   return p;
 }
 
