@@ -77,6 +77,8 @@ void encodeInto(std::string& out, const std::string& s) {
 
 }  // namespace
 
+std::string defaultUserAgent() { return "Quorvane/" QV_VERSION; }
+
 std::string formUrlEncode(const FormFields& fields) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
