@@ -62,6 +62,13 @@ class Engine {
   // Components registered so far (scene loads, instantiations, additions): a
   // frame in which it grows made something.
   [[nodiscard]] std::uint64_t componentsRegistered() const noexcept { return registered_; }
+  // The first live object (creation order) for which pred holds, or null.
+  template <class P>
+  [[nodiscard]] GameObject* findObject(P&& pred) const {
+    for (const auto& o : objects_)
+      if (o && o->isLive() && pred(*o)) return o.get();
+    return nullptr;
+  }
   // Visits every live object (creation order). Objects created by `f` are not visited.
   template <class F>
   void forEachObject(F&& f) const {

@@ -114,14 +114,12 @@ Button* WidgetSystem::buttonAt(Vec2 point) const {
 }
 
 Button* WidgetSystem::findButton(std::string_view objectName) const {
+  // Asked every frame by scripts and the tour: no list of each object's buttons.
   Button* found = nullptr;
-  engine_.forEachObject([&](GameObject& o) {
-    if (found || o.name() != objectName || !o.activeInHierarchy()) return;
-    for (Button* b : o.getComponents<Button>())
-      if (b->clickable()) {
-        found = b;
-        return;
-      }
+  (void)engine_.findObject([&](const GameObject& o) {
+    if (o.name() != objectName || !o.activeInHierarchy()) return false;
+    found = o.findComponent<Button>([](const Button& b) { return b.clickable(); });
+    return found != nullptr;
   });
   return found;
 }
