@@ -56,6 +56,26 @@ class RunnerTester : public qvtest::RunnerFixture {
   void consented() { options.settings.push_back({"PrivacyPolicyAccepted", 1}); }
 };
 
+TEST_F(RunnerTester, TheBannerShowsAtTheSecondRequestAfterItsLoad) {
+  consented();
+  // The exit prompt's back button: x 543.5..790.5, y 280..362 on 800 x 480.
+  ASSERT_EQ(run("0.8 ui-click BonusOk\n1 back\n1.5 dump\n2 gui-click 660 320\n2.5 dump\n"
+                "3 back\n3.5 gui-click 660 320\n4 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  const auto d = dumps();
+  ASSERT_EQ(d.size(), 3u);
+  // The shell's request came before the banner list: nothing was wanted.
+  EXPECT_EQ(d[0]["adEngine"]["is_banner"], false);
+  EXPECT_EQ(d[0]["state"]["is_show_prompt"], true);
+  // The first request only loads; the loaded banner stays hidden until the next.
+  EXPECT_EQ(d[1]["state"]["is_show_prompt"], false);
+  EXPECT_EQ(d[1]["adEngine"]["is_banner"], true);
+  EXPECT_EQ(d[1]["adEngine"]["vantorBanner"],
+            (json{{"loaded", true}, {"visible", false}, {"position", "bottom-center"}}));
+  EXPECT_EQ(d[2]["adEngine"]["vantorBanner"]["visible"], true);
+}
+
 TEST_F(RunnerTester, SettingsAreWrittenBeforeTheFirstFrameAndByTheScript) {
   consented();
   options.settings.push_back({"TotalCoins", 250});
@@ -305,8 +325,7 @@ TEST_F(RunnerTester, WatchedObjectsCameraAndCountsOfSharedNames) {
 
 TEST_F(RunnerTester, AWatchedButtonShowsItsPressedLook) {
   consented();
-  ASSERT_EQ(run("0 watch Play\n0.5 dump\n1 down Play\n1.1 dump\n1.2 up-at 0 0\n1.5 dump\n"), qv::kExitOk)
-      << err.str();
+  ASSERT_EQ(run("0 watch Play\n0.5 dump\n1 down Play\n1.1 dump\n1.2 up-at 0 0\n1.5 dump\n"), qv::kExitOk) << err.str();
   const auto d = dumps();
   EXPECT_EQ(d[0]["watch"]["Play"]["look"]["texture"], "menuButton");
   EXPECT_EQ(d[1]["watch"]["Play"]["look"]["texture"], "menuButtonPressed");
@@ -341,9 +360,12 @@ struct PointerProbe : qv::Behaviour<PointerProbe> {
     auto& in = qv::engine().get<qv::Input>();
     const qv::Vec3 p = in.mousePosition();
     const std::string at = std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
-    if (in.getMouseButtonDown(0)) log.push_back(std::to_string(qv::engine().frame()) + " down " + at);
-    else if (in.getMouseButtonUp(0)) log.push_back(std::to_string(qv::engine().frame()) + " up " + at);
-    else if (in.getMouseButton(0)) log.push_back(std::to_string(qv::engine().frame()) + " held " + at);
+    if (in.getMouseButtonDown(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " down " + at);
+    else if (in.getMouseButtonUp(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " up " + at);
+    else if (in.getMouseButton(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " held " + at);
   }
 };
 
@@ -354,9 +376,9 @@ TEST_F(RunnerTester, ADragMovesTheHeldPointerFromStartToEnd) {
     e.scenes().add("Probe", [](qv::Engine& en) { en.createObject("probe").addComponent<PointerProbe>(); });
   };
   ASSERT_EQ(run("0.1 drag 100 100 300 200 0.4\n0.8 drag 10 10 20 20 0\n"), qv::kExitOk) << err.str();
-  EXPECT_EQ(PointerProbe::log, (std::vector<std::string>{"2 down 100,100", "3 held 150,125", "4 held 200,150",
-                                                          "5 held 250,175", "6 up 300,200", "9 down 10,10",
-                                                          "10 up 20,20"}));
+  EXPECT_EQ(PointerProbe::log,
+            (std::vector<std::string>{"2 down 100,100", "3 held 150,125", "4 held 200,150", "5 held 250,175",
+                                      "6 up 300,200", "9 down 10,10", "10 up 20,20"}));
 }
 
 }  // namespace
