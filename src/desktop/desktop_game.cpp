@@ -214,19 +214,7 @@ void DesktopGame::pressPause() {
   in.pointerUp(p.x, p.y);
 }
 
-Picture DesktopGame::readPicture() const {
-  Picture p;
-  p.width = frame_.box.width;
-  p.height = frame_.box.height;
-  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, p.width, p.height, GL_RGBA,
-               GL_UNSIGNED_BYTE, p.pixels.data());
-  // The window has no alpha channel; make the picture opaque whatever GL says.
-  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 255;
-  return p;
-}
+Picture DesktopGame::readPicture() const { return frame_.readPicture(); }
 
 bool DesktopGame::frame(double dt) {
   SDL_Event ev;
