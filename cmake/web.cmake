@@ -46,7 +46,7 @@ endforeach()
 set(_d ${CMAKE_SOURCE_DIR}/src/desktop)
 set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
                     ${_d}/font_atlas.cpp ${_d}/input_shaping.cpp ${_d}/desktop_vantor_ads_sdk.cpp ${_d}/png_file.cpp
-                    ${CMAKE_SOURCE_DIR}/src/app/state_dump.cpp ${CMAKE_SOURCE_DIR}/src/app/game_inspection.cpp)
+                    ${CMAKE_SOURCE_DIR}/src/app/state_dump.cpp ${CMAKE_SOURCE_DIR}/src/app/game_inspection.cpp ${CMAKE_SOURCE_DIR}/src/app/screen_point.cpp)
 qv_folder_sources(WEB_SRCS web)
 
 add_executable(quorvane ${PLATFORM_SRCS} ${WEB_GAME_SRCS} ${WEB_SHARED_SRCS} ${WEB_SRCS})
@@ -67,7 +67,7 @@ add_custom_command(
 add_custom_target(qv_web_fonts DEPENDS ${_qv_fonts}/stamp)
 add_dependencies(quorvane qv_web_fonts)
 
-set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvDump)
+set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvDump _qvPointOf)
 string(JOIN "," _qv_exports_list ${_qv_exports})
 target_link_options(
   quorvane PRIVATE
@@ -78,5 +78,9 @@ set_target_properties(quorvane PROPERTIES SUFFIX ".js")
 set_property(TARGET quorvane APPEND PROPERTY LINK_DEPENDS ${_qv_fonts}/stamp)
 
 # The page is ours (emcc's own page generator needs a tool Debian lacks).
-configure_file(${CMAKE_SOURCE_DIR}/src/web/quorvane.html ${CMAKE_BINARY_DIR}/quorvane.html COPYONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/quorvane.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/web/quorvane.html ${CMAKE_BINARY_DIR}/quorvane.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/quorvane.html)
+add_custom_target(qv_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvane.html)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/stb_implementation.cpp PROPERTIES COMPILE_OPTIONS -w)

@@ -95,7 +95,7 @@ bool WebGame::open(std::string& error) {
   };
   // Test-mode Vantor Ads draw their ads on the canvas, as in the window.
   e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
-  overlay_->overlayView = [this]() -> OverlayView* { return view(); };
+  overlay_->overlayView = [this]() -> OverlayView* { return overlayView(); };
 
   e.set<SettingsStore>(openWebSettings(config_.persistentStorage));
   e.set<Random>(std::make_unique<Random>(config_.seed));
@@ -145,7 +145,7 @@ void WebGame::layout(int width, int height) {
   engine_->get<GuiSystem>().setScreenSize(bw, bh);
 }
 
-OverlayView* WebGame::view() {
+OverlayView* WebGame::overlayView() {
   if (!engine_) return nullptr;
   auto* v = dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>());
   const bool covered = v && v->overlayCoversAll();
@@ -184,7 +184,7 @@ void WebGame::pointer(PointerPhase phase, int id, float x, float y) {
     pointers_[id] = {x, y};
   }
   Input& in = engine_->get<Input>();
-  OverlayView* v = view();
+  OverlayView* v = overlayView();
   if (v && v->overlayCoversAll()) {
     if (!(phase == PointerPhase::Move)) v->overlayPointer(down, topLeft(x, y));
     return;
@@ -212,7 +212,7 @@ void WebGame::key(std::string_view code, bool down) {
   if (!engine_ || paused_) return;
   const std::string_view name = keyNameForCode(code);
   if (name.empty()) return;
-  if (OverlayView* v = view(); v && v->overlayCoversAll()) {
+  if (OverlayView* v = overlayView(); v && v->overlayCoversAll()) {
     if (name == "Escape") v->overlayKey(name, down);
     return;
   }
@@ -243,7 +243,7 @@ void WebGame::frame(double dtMs) {
     engine_->get<Screen>().captureScreenshot(*config_.screenshot);
     shotRequested_ = true;
   }
-  view();
+  overlayView();
   Input& in = engine_->get<Input>();
   // A phone's sensor wins over the keys once it has said anything.
   keys_.setLeft(left_[0] || left_[1]);

@@ -54,13 +54,15 @@ class WebGame {
 
   [[nodiscard]] Engine& engine() { return *engine_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
+  // The game's picture inside the canvas, in canvas pixels.
+  [[nodiscard]] const Letterbox& view() const noexcept { return frame_.box; }
   [[nodiscard]] double gameSeconds() const noexcept { return elapsed_; }
   [[nodiscard]] long long frames() const noexcept { return frames_; }
 
  private:
   void layout(int width, int height);
   void releaseAll();
-  OverlayView* view();
+  OverlayView* overlayView();
   Vec2 topLeft(float x, float y) const { return frame_.box.toTopLeft(x, y); }
 
   WebConfig config_;

@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_point.h"
 #include "app/state_dump.h"
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/widget_system.h"
 #include "platform/process_state.h"
 #include "web/web_game.h"
 
@@ -80,8 +84,29 @@ EMSCRIPTEN_KEEPALIVE void qvHidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE const char* qvDump() {
   if (!game) return keep("null");
   nlohmann::json j = qv::stateSnapshot(game->engine(), game->gameSeconds());
-  j["paused"] = game->paused();
+  // What only the page knows: paused while hidden, the picture in the canvas.
+  const qv::Letterbox& box = game->view();
+  j["page"] = {{"paused", game->paused()}, {"view", {box.x, box.y, box.width, box.height}}};
   return keep(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Where a widget button or a pressable object shows, in canvas pixels with
+// the origin at the top left, as "x,y"; empty when it is not on screen. Tests
+// press what they mean by name, as the runner's `tap NAME` does.
+EMSCRIPTEN_KEEPALIVE const char* qvPointOf(const char* name) {
+  if (!game || !name) return keep("");
+  qv::Engine& e = game->engine();
+  std::optional<qv::Vec2> topLeft;
+  if (const qv::Button* b = e.get<qv::WidgetSystem>().findButton(name)) {
+    const qv::Rect r = b->hitRect();
+    topLeft = qv::Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  } else if (auto p = qv::pixelOf(e, name)) {
+    topLeft = qv::Vec2{p->x, static_cast<float>(game->view().height) - p->y};
+  }
+  if (!topLeft) return keep("");
+  const qv::Letterbox& box = game->view();
+  return keep(std::to_string(static_cast<float>(box.x) + topLeft->x) + "," +
+              std::to_string(static_cast<float>(box.y) + topLeft->y));
 }
 
 }  // extern "C"
