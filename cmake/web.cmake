@@ -44,7 +44,7 @@ foreach(dir core run menus ads shell content)
   list(APPEND WEB_GAME_SRCS ${_s})
 endforeach()
 set(_d ${CMAKE_SOURCE_DIR}/src/desktop)
-set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
+set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_capture.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
                     ${_d}/font_atlas.cpp ${_d}/input_shaping.cpp ${_d}/desktop_vantor_ads_sdk.cpp ${_d}/png_file.cpp
                     ${CMAKE_SOURCE_DIR}/src/app/state_dump.cpp ${CMAKE_SOURCE_DIR}/src/app/game_inspection.cpp ${CMAKE_SOURCE_DIR}/src/app/screen_point.cpp)
 qv_folder_sources(WEB_SRCS web)
@@ -54,6 +54,8 @@ target_include_directories(quorvane PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(quorvane SYSTEM PRIVATE "${_qv_hosted}" "${_qv_hosted}/stb")
 target_compile_definitions(quorvane PRIVATE QV_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quorvane PRIVATE qv_sqlite)
+# Our own code gets the window build's warnings (errors when QV_WERROR is on).
+target_compile_options(quorvane PRIVATE -Wall -Wextra $<$<BOOL:${QV_WERROR}>:-Werror>)
 
 # The fonts the atlas opens, at the paths it opens them; the CJK font is cut
 # down to the characters the game's texts use (scripts/web-deps.sh's fonttools).

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ads/ad_server_reply.h"
+#include "core/shared_state.h"
 #include "platform/ad_services.h"
 #include "platform/ad_settings.h"
 #include "platform/device.h"
@@ -13,7 +14,6 @@
 #include "platform/log.h"
 #include "platform/player_services.h"
 #include "platform/screen.h"
-#include "shell/ad_co_video_ad_calling.h"
 
 namespace {
 
@@ -34,6 +34,11 @@ qv::JavaObjectPtr currentActivity() {
 
 AdEngine::AdEngine() : appid(qv::kAdServerAppId), url(qv::adServerEndpoint(qv::kStartupProbePath)) {
   (void)kStateShown;
+  if (const auto& allowed = qv::allowedAdNetworksOverride()) {
+    BannersdkArray = *allowed;
+    FullsdkArray = *allowed;
+    RewardedsdkArray = *allowed;
+  }
 }
 
 void AdEngine::declareOps(qv::OpBuilder<AdEngine>& b) {
@@ -64,7 +69,7 @@ void AdEngine::start() {
 }
 
 // While the engine runs, the reward-video offer is worth showing.
-void AdEngine::update() { AdCoVideoAdCalling::is_reward_btn = true; }
+void AdEngine::update() { SharedState::is_reward_btn = true; }
 
 void AdEngine::onDestroy() {
   if (interstitialAd) {

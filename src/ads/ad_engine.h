@@ -166,6 +166,13 @@ class AdEngine : public qv::Behaviour<AdEngine> {
   // Ends a list's entries not in its allow-list.
   static void keepAllowed(std::vector<int>& list, const std::vector<int>& allowed);
   void initializeFormat(std::vector<int>& list, void (AdEngine::*filter)(), int index, int& current);
+  // Clears the failure latch for a new AdColony request of this zone.
+  void armAdColonyLatch(const std::string& zoneId);
+
+  // The frame and zone of the last AdColony request: a failure report for that
+  // zone in that frame cannot be its answer (answers come in a later frame).
+  long long adcolRequestFrame_ = -1;
+  std::string adcolRequestZone_;
 
   static inline qv::ProcessReset reset_{[] {
     _instance.reset();

@@ -90,7 +90,7 @@ void AdEngine::intertetialvideoAd() {
 }
 
 void AdEngine::RequestFullad() {
-  AdcolReqFail = false;
+  armAdColonyLatch(Constants::InterstitialZoneID);
   qv::adColonySdk().requestInterstitialAd(Constants::InterstitialZoneID, nullptr);
 }
 

@@ -77,7 +77,7 @@ void AdEngine::showVideoAfterResponse(bool show) {
 }
 
 void AdEngine::RequestvideoAd() {
-  AdcolReqFail = false;
+  armAdColonyLatch(Constants::CurrencyZoneID);
   qv::AdColonySdk& sdk = qv::adColonySdk();
   const qv::AdColonyAdOptions options;
   sdk.requestInterstitialAd(Constants::CurrencyZoneID, &options);

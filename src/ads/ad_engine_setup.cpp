@@ -6,6 +6,7 @@
 #include "ads/constants.h"
 #include "ads/vantor_ads_link.h"
 #include "platform/ad_services.h"
+#include "platform/engine.h"
 
 namespace {
 
@@ -149,10 +150,20 @@ void AdEngine::onAdColonyInterstitialAvailable(qv::AdColonyInterstitialPtr ad) {
   }
 }
 
+void AdEngine::armAdColonyLatch(const std::string& zoneId) {
+  AdcolReqFail = false;
+  adcolRequestFrame_ = qv::engine().frame();
+  adcolRequestZone_ = zoneId;
+}
+
 void AdEngine::onAdColonyRequestFailed(const std::string& zoneId) {
   if (AdcolReqFail) return;
-  // Latched before acting: the fallback may ask AdColony again at once (a list
-  // such as [4, 4]), and that new request must be free to report its own failure.
+  // The fallback of a list such as [4, 4] asks AdColony again from inside this
+  // handler, which clears the latch; a failure reported twice then brings its
+  // repeat in the same frame, and charging it to the new request would apologise
+  // and then show that request's ad anyway.
+  if (zoneId == adcolRequestZone_ && qv::engine().frame() == adcolRequestFrame_) return;
+  // Latched before acting, so that the new request's own failure still counts.
   AdcolReqFail = true;
   if (zoneId == Constants::CurrencyZoneID)
     showVideoAfterResponse(false);

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/ad_settings.h"
+#include "platform/log.h"
 
 namespace qv {
 namespace {
@@ -35,6 +40,56 @@ bool parseWhole(const std::string& s, T& out) {
   return b != e && ec == std::errc() && p == e;
 }
 
+// "3,4,6" or "vantor,adcolony,facebook": the numbers the ad engine names
+// networks by, or their names.
+std::string parseNetworkList(const std::string& text, std::vector<int>& out) {
+  static constexpr std::pair<std::string_view, int> kNames[] = {
+      {"vantor", 3}, {"adcolony", 4}, {"facebook", 6}, {"applovin", 7}};
+  out.clear();
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t comma = text.find(',', pos);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string word = text.substr(pos, comma - pos);
+    pos = comma + 1;
+    int n = -1;
+    for (const auto& [name, number] : kNames)
+      if (word == name) n = number;
+    if (n < 0 && (!parseWhole(word, n) || n < 0 || n > 999))
+      return "expected network numbers or names separated by commas (e.g. 3,4,6 or vantor,adcolony,facebook), got '" +
+             word + "' in '" + text + "'";
+    out.push_back(n);
+  }
+  return {};
+}
+
+// The runner's test switches: refused by the window game, which plays as a
+// player's build does.
+template <class Fail>
+std::optional<int> readTestOptions(AppOptions& o, bool setGiven, const std::vector<std::string>& sets,
+                                   bool allowGiven, const std::string& allowNetworks, Fail fail) {
+  if (setGiven) {
+    if (!o.headless) return fail("--set: the headless runner's option; add --headless");
+    for (const std::string& s : sets) {
+      const auto eq = s.find('=');
+      if (eq == std::string::npos) return fail("--set: expected KEY=VALUE, got '" + s + "'");
+      SettingAssignment a{s.substr(0, eq), 0};
+      if (auto why = checkSettingKey(a.key); !why.empty()) return fail("--set: " + why);
+      if (auto why = parseSettingValue(std::string_view(s).substr(eq + 1), a.value); !why.empty())
+        return fail("--set " + a.key + ": " + why);
+      o.settings.push_back(std::move(a));
+    }
+  }
+  if (allowGiven) {
+    if (!o.headless)
+      return fail("--allow-networks: a test switch of the headless runner; the window game keeps the build's networks");
+    std::vector<int> networks;
+    if (auto why = parseNetworkList(allowNetworks, networks); !why.empty()) return fail("--allow-networks: " + why);
+    o.allowNetworks = std::move(networks);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
@@ -48,16 +103,22 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
 #endif
   app.set_version_flag("--version", std::string("quorvane ") + QV_VERSION + "\n" + frontEnds);
 
-  std::string scene, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery;
+  std::string scene, driver, script, dataDir, screen, adServer, seed, dt, seconds, screenshot, at, sampleEvery,
+      allowNetworks;
+  std::vector<std::string> sets;
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, scripted input, JSON dumps");
   auto* sceneOpt =
       app.add_option("--scene", scene, "Start in this scene (default: the start-up scene)")->type_name("NAME");
-  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (default 0)")->type_name("N");
-  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame (default 1/60)")->type_name("S");
+  auto* seedOpt = app.add_option("--seed", seed, "Random seed, a whole number >= 0 (headless default 0; the window draws one)")->type_name("N");
+  auto* dtOpt = app.add_option("--dt", dt, "Real seconds per frame, 0.0001 to 1 (default 1/60)")->type_name("S");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many real seconds")->type_name("S");
   auto* scriptOpt =
       app.add_option("--script", script, "Scenario script to run (see README: Scenario runner)")->type_name("FILE");
-  app.add_flag("--autopilot", o.autopilot, "Play by itself");
+  auto* autopilotOpt = app.add_option("--autopilot", driver,
+                                      "Play by itself; 'human': as a person would, seeing only the picture, "
+                                      "with a reaction time and a hand's tilt")
+                           ->expected(0, 1)
+                           ->type_name("[human]");
   app.add_flag("--tour", o.tour,
                "Play the whole game by itself: consent, menus, shop, both roads, ads, days going by, the exit prompt");
   auto* dataOpt =
@@ -77,8 +138,18 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                      "With --stats: also print live objects and resident memory every so many game seconds")
           ->type_name("S");
 
+  auto* setOpt = app.add_option("--set", sets,
+                                "Headless: store this setting before the first frame (repeatable; VALUE as in the "
+                                "script's set command)")
+                     ->type_name("KEY=VALUE")
+                     ->allow_extra_args(false);
+  auto* allowOpt = app.add_option("--allow-networks", allowNetworks,
+                                  "Headless: the ad networks every format allows (e.g. 3,4,6), in place of the build's")
+                       ->type_name("LIST");
+
+  // The message quotes what was typed, which may hold control characters.
   auto fail = [&](const std::string& message) {
-    err << "quorvane: " << message << "\nRun 'quorvane --help' for the options.\n";
+    err << "quorvane: " << escapeControls(message) << "\nRun 'quorvane --help' for the options.\n";
     return kExitUsage;
   };
   try {
@@ -93,10 +164,20 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (scene.empty()) return fail("--scene: the scene name is empty");
     o.scene = scene;
   }
-  if (seedOpt->count() && !parseWhole(seed, o.seed))
-    return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
-  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt <= 0))
-    return fail("--dt: expected seconds per frame above 0 (e.g. 0.0166667), got '" + dt + "'");
+  if (autopilotOpt->count()) {
+    if (!driver.empty() && driver != "human")
+      return fail("--autopilot: expected nothing or 'human', got '" + driver + "'");
+    o.autopilot = true;
+    o.humanDriver = driver == "human";
+  }
+  if (std::uint64_t n = 0; seedOpt->count()) {
+    if (!parseWhole(seed, n)) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+    o.seed = n;
+  }
+  // Below the lower bound a run of a few seconds would take longer than anyone waits; above
+  // the upper one the game's time steps are capped anyway.
+  if (dtOpt->count() && (!parseWhole(dt, o.dt) || o.dt < kMinFrameSeconds || o.dt > kMaxFrameSeconds))
+    return fail("--dt: expected seconds per frame from 0.0001 to 1 (e.g. 0.0166667), got '" + dt + "'");
   if (secondsOpt->count()) {
     double s = 0;
     if (!parseWhole(seconds, s) || s < 0) return fail("--seconds: expected seconds >= 0, got '" + seconds + "'");
@@ -120,8 +201,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
   if (screenOpt->count() && !parseScreen(screen, o.screenWidth, o.screenHeight))
     return fail("--screen: expected WIDTHxHEIGHT in pixels (e.g. 800x480), got '" + screen + "'");
   if (adOpt->count()) {
-    if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0)
-      return fail("--ad-server: expected an http:// or https:// address, got '" + adServer + "'");
+    if (std::string why = adServerAddressError(adServer); !why.empty()) return fail("--ad-server: " + why);
     o.adServer = adServer;
   }
   if (shotOpt->count()) {
@@ -134,6 +214,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     if (!parseWhole(at, o.screenshotAt) || o.screenshotAt < 0)
       return fail("--at: expected seconds >= 0, got '" + at + "'");
   }
+  if (auto status = readTestOptions(o, setOpt->count() > 0, sets, allowOpt->count() > 0, allowNetworks, fail))
+    return status;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/ad_server_choice.h"
 #include "app/app_main.h"
+#include "app/game_seed.h"
 #include "app/settings_factory.h"
 #include "content/content.h"
 #include "desktop/desktop_game.h"
@@ -41,12 +42,15 @@ int runDesktop(const AppOptions& o) {
   c.window.width = o.screenWidth;
   c.window.height = o.screenHeight;
   c.scene = o.scene;
-  c.seed = o.seed;
+  const std::uint64_t seed = windowSeed(o.seed);
+  c.seed = seed;
   c.dataDir = dir;
   c.seconds = o.seconds;
   if (o.screenshot) {
     // A screenshot run is reproducible: fixed frames, no waiting for the display.
-    c.screenshot = o.screenshot->string();
+    // Named on the command line, so relative to where the program was started,
+    // not to the data folder the game's own screenshots go to.
+    c.screenshot = std::filesystem::absolute(*o.screenshot).string();
     c.screenshotAt = o.screenshotAt;
     c.fixedDelta = o.dt;
     c.window.vsync = false;
@@ -54,7 +58,7 @@ int runDesktop(const AppOptions& o) {
   DesktopHooks hooks;
   hooks.configure = [&](Engine& e) {
     e.set<SettingsStore>(openGameSettings(dir));
-    e.set<Random>(std::make_unique<Random>(o.seed));
+    e.set<Random>(std::make_unique<Random>(seed));
     e.set<Analytics>(std::make_unique<JsonlAnalytics>(dir));
     // Store pages open in the user's browser.
     e.set<UrlOpener>(std::make_unique<XdgUrlOpener>());

@@ -21,6 +21,7 @@
 #include "run/player_car_control.h"
 #include "run/ui_control.h"
 #include "shell/ad_co_video_ad_calling.h"
+#include "shell/ad_loading.h"
 #include "shell/orvelta_engine.h"
 
 namespace qv {
@@ -63,6 +64,13 @@ GameInspection::GameInspection(std::shared_ptr<DesktopHostActivity> host) : host
   state("startappReward", [] { return AdEngine::startappReward; });
   state("is_show_prompt", [] { return orvelta_engine::is_show_prompt; });
   state("is_reward_btn", [] { return AdCoVideoAdCalling::is_reward_btn; });
+  state("is_active_menu", [] { return orvelta_engine::is_active_menu; });
+  state("AppID", [] { return orvelta_engine::AppID; });
+  // An instance field of the live prompt component: null while there is none.
+  state("loadingpromtenable", [] {
+    const AdLoading* l = AdLoading::instance.get();
+    return l ? InspectValue(l->loadingpromtenable) : InspectValue();
+  });
   state("thisPosition", [] {
     const Vec3 p = playerCarControl::thisPosition;
     return InspectValue(std::vector<float>{p.x, p.y, p.z});

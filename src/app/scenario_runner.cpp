@@ -9,10 +9,13 @@
 
 #include "app/ad_server_choice.h"
 #include "app/game_inspection.h"
+#include "app/game_seed.h"
 #include "app/game_tour.h"
+#include "app/human_driver.h"
 #include "app/screen_point.h"
 #include "app/settings_factory.h"
 #include "app/state_dump.h"
+#include "app/tester_view.h"
 #include "content/content.h"
 #include "platform/ad_services.h"
 #include "platform/ad_settings.h"
@@ -74,11 +77,15 @@ std::string sceneNames(const SceneList& scenes) {
 ScenarioRunner::ScenarioRunner(AppOptions options, RunnerHooks hooks, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), hooks_(std::move(hooks)), out_(out), err_(err) {
   if (!hooks_.content) hooks_.content = [](Engine& e) { registerContent(e); };
-  if (!hooks_.autopilot) hooks_.autopilot = [](Engine& e) { return makeAutopilot(e); };
+  if (!hooks_.autopilot)
+    hooks_.autopilot = [human = options_.humanDriver, seed = headlessSeed(options_.seed)](Engine& e) {
+      return human ? makeHumanDriver(seed) : makeAutopilot(e);
+    };
 }
 
 ScenarioRunner::~ScenarioRunner() {
   autopilot_.reset();
+  testerView_.reset();
   inspection_.reset();
   engine_.reset();
   host_.reset();
@@ -91,9 +98,13 @@ int ScenarioRunner::run() {
   if (options_.script) {
     ScriptParse parse = loadScenarioScript(*options_.script);
     if (!parse.ok()) {
-      for (const auto& e : parse.errors) err_ << e << '\n';
-      err_ << "quorvane: the script has " << parse.errors.size() << " error" << (parse.errors.size() == 1 ? "" : "s")
-           << "; nothing was run\n";
+      // The lines quote the script, which may hold any bytes.
+      for (const auto& e : parse.errors) err_ << escapeControls(e) << '\n';
+      if (parse.errorsNotKept)
+        err_ << "quorvane: " << parse.errorsNotKept << " more bad line" << (parse.errorsNotKept == 1 ? "" : "s")
+             << " not shown\n";
+      const std::size_t count = parse.errorCount();
+      err_ << "quorvane: the script has " << count << " error" << (count == 1 ? "" : "s") << "; nothing was run\n";
       return kExitUsage;
     }
     player_ = ScriptPlayer(std::move(parse.script));
@@ -106,6 +117,7 @@ int ScenarioRunner::run() {
   nextSampleAt_ = options_.sampleEvery ? *options_.sampleEvery : 0;
   for (;;) {
     now_ = static_cast<double>(frames_) * options_.dt;
+    endTimedScale();
     player_.applyDue(now_, *this);
     if (quit_ || gInterrupted || finished()) break;
     if (autopilot_) {
@@ -134,7 +146,7 @@ int ScenarioRunner::setUp() {
   if (!prepared) return kExitCannotStart;
   const std::filesystem::path& dir = *prepared;
   e.set<SettingsStore>(openGameSettings(dir));
-  e.set<Random>(std::make_unique<Random>(options_.seed));
+  e.set<Random>(std::make_unique<Random>(headlessSeed(options_.seed)));
   clockBase_ = SystemClock().now();
   clockSetAt_ = 0;
   auto clock = std::make_unique<FakeClock>(clockBase_);
@@ -158,6 +170,9 @@ int ScenarioRunner::setUp() {
   accel_ = e.get<Input>().acceleration();
   host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
   inspection_ = std::make_unique<GameInspection>(host_);
+  testerView_ = std::make_unique<TesterView>();
+  // Engines of this run take the widened allow-lists from their creation on.
+  if (options_.allowNetworks) setAllowedAdNetworksOverride(*options_.allowNetworks);
   e.set<Analytics>(std::make_unique<RecordingAnalytics>());
   if (std::string why; !chooseAdServer(options_.adServer, adServer_, &why)) {
     err_ << "quorvane: --ad-server: " << why << "\n";
@@ -166,6 +181,15 @@ int ScenarioRunner::setUp() {
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
   if (hooks_.configure) hooks_.configure(e);
+  // Before the first scene is made, so that its awake and start read them.
+  if (!options_.settings.empty()) {
+    SettingsStore* store = e.find<SettingsStore>();
+    if (!store) {
+      err_ << "quorvane: --set: this run has no settings store\n";
+      return kExitCannotStart;
+    }
+    for (const SettingAssignment& a : options_.settings) applySetting(*store, a);
+  }
 
   hooks_.content(e);
   if (e.scenes().size() == 0) {
@@ -176,7 +200,7 @@ int ScenarioRunner::setUp() {
   if (options_.scene) {
     auto found = e.scenes().resolve(*options_.scene);
     if (!found) {
-      err_ << "quorvane: --scene: no scene named '" << *options_.scene << "' (scenes: " << sceneNames(e.scenes())
+      err_ << "quorvane: --scene: no scene named '" << escapeControls(*options_.scene) << "' (scenes: " << sceneNames(e.scenes())
            << ")\n";
       return kExitUsage;
     }
@@ -190,7 +214,7 @@ int ScenarioRunner::setUp() {
       return kExitCannotStart;
     }
     if (options_.tour) {
-      auto tour = std::make_unique<GameTour>(options_.seed, std::move(autopilot_));
+      auto tour = std::make_unique<GameTour>(headlessSeed(options_.seed), std::move(autopilot_));
       tour_ = tour.get();
       autopilot_ = std::move(tour);
     }
@@ -235,9 +259,16 @@ void ScenarioRunner::syncClock() {
   clock_->set({clockBase_.unixMicros + micros, clockBase_.utcOffsetMinutes});
 }
 
+void ScenarioRunner::endTimedScale() {
+  if (!timedScale_ || now_ + kTimeSlack < timedScale_->until) return;
+  // A game that changed the scale meanwhile (a pause, a resume) keeps its own.
+  if (engine_->time().timeScale == timedScale_->set) engine_->setTimeScale(timedScale_->restore);
+  timedScale_.reset();
+}
+
 void ScenarioRunner::fail(std::string_view why) {
   ++failures_;
-  err_ << (piloting_ ? std::string("autopilot") : player_.context()) << ": " << why << "\n";
+  err_ << escapeControls((piloting_ ? std::string("autopilot") : player_.context()) + ": " + std::string(why)) << "\n";
 }
 
 // ---------------------------------------------------------------- ScriptTarget
@@ -248,7 +279,7 @@ std::optional<Vec2> ScenarioRunner::screenPointOf(std::string_view name) {
     fail("no active object named '" + std::string(name) + "'");
     return std::nullopt;
   }
-  ScreenPoint p = screenPointOfCollider(*engine_, *object);
+  ScreenPoint p = screenPointOfPressable(*engine_, *object);
   if (!p.pixels) fail(p.why);
   return p.pixels;
 }
@@ -305,11 +336,61 @@ void ScenarioRunner::scriptAds(std::string_view network, std::string_view format
 
 void ScenarioRunner::dump() {
   // Text from the game is not checked for UTF-8; a bad byte must not end the run.
-  out_ << stateSnapshot(*engine_, now_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  nlohmann::json j = stateSnapshot(*engine_, now_);
+  testerView_->addTo(j, *engine_);
+  out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
 }
 
 void ScenarioRunner::quit() { quit_ = true; }
+
+void ScenarioRunner::pointerMove(Vec2 pixels) { engine_->get<Input>().pointerMove(pixels.x, pixels.y); }
+
+void ScenarioRunner::setSetting(const SettingAssignment& setting) {
+  SettingsStore* store = engine_->find<SettingsStore>();
+  if (!store) return fail("this run has no settings store");
+  applySetting(*store, setting);
+}
+
+void ScenarioRunner::unsetSetting(std::string_view key) {
+  SettingsStore* store = engine_->find<SettingsStore>();
+  if (!store) return fail("this run has no settings store");
+  store->deleteKey(key);
+}
+
+void ScenarioRunner::watch(const std::vector<std::string>& names) { testerView_->watch(names); }
+
+void ScenarioRunner::setHostFault(std::string_view method, bool failing) {
+  if (!host_) return fail("this run has no host activity");
+  host_->setFailing(method, failing);
+}
+
+void ScenarioRunner::queueAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                              const std::vector<std::string>& show, std::optional<double> afterSeconds) {
+  std::string why;
+  if (!queueTestAds(network, format, load, show, afterSeconds, &why)) fail(why);
+}
+
+void ScenarioRunner::setAdReply(std::string_view format, std::string_view body) {
+  if (!adServer_) return fail("the stand-in ad server is not in use (--ad-server names another)");
+  const std::string_view path = format == "banner"         ? kBannerConfigPath
+                                : format == "interstitial" ? kInterstitialConfigPath
+                                                           : kRewardedConfigPath;
+  adServer_->setReply(path, std::string(body));
+}
+
+void ScenarioRunner::holdHttp(bool hold) { engine_->get<HttpClient>().holdReplies(hold); }
+
+void ScenarioRunner::setTimeScale(float scale, std::optional<double> seconds) {
+  if (!std::isfinite(scale) || scale < 0) return fail("the time scale must be a number >= 0");
+  // A timed scale given while another runs keeps the first one's "before".
+  const float before = timedScale_ ? timedScale_->restore : engine_->time().timeScale;
+  engine_->setTimeScale(scale);
+  if (seconds)
+    timedScale_ = TimedScale{now_ + *seconds, engine_->time().timeScale, before};
+  else
+    timedScale_.reset();
+}
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, RunnerHooks hooks) {
   ScenarioRunner runner(options, std::move(hooks), out, err);

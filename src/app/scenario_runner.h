@@ -23,12 +23,14 @@ class FakeClock;
 class DesktopHostActivity;
 class GameInspection;
 class GameTour;
+class TesterView;
 
 // What the runner takes from the rest of the program; tests replace them.
 struct RunnerHooks {
   // Registers the build's scenes (default: registerContent).
   std::function<void(Engine&)> content;
-  // Makes the autopilot for --autopilot (default: makeAutopilot).
+  // Makes the autopilot for --autopilot (default: makeAutopilot, or
+  // makeHumanDriver for --autopilot human).
   std::function<std::unique_ptr<Autopilot>(Engine&)> autopilot;
   // Runs after the runner's services are installed and before the first scene,
   // e.g. for a test to put a fake in place.
@@ -59,6 +61,16 @@ class ScenarioRunner final : public ScriptTarget {
   void scriptAds(std::string_view network, std::string_view format, std::string_view result) override;
   void dump() override;
   void quit() override;
+  void pointerMove(Vec2 pixels) override;
+  void setSetting(const SettingAssignment& setting) override;
+  void unsetSetting(std::string_view key) override;
+  void watch(const std::vector<std::string>& names) override;
+  void setHostFault(std::string_view method, bool failing) override;
+  void queueAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                const std::vector<std::string>& show, std::optional<double> afterSeconds) override;
+  void setAdReply(std::string_view format, std::string_view body) override;
+  void holdHttp(bool hold) override;
+  void setTimeScale(float scale, std::optional<double> seconds) override;
 
   // The current command (or autopilot action) could not be carried out: one
   // line "file:line: command: why" on the error stream, and exit status 3.
@@ -68,6 +80,8 @@ class ScenarioRunner final : public ScriptTarget {
   int setUp();
   void tickFrame();
   void syncClock();
+  // A `timescale S SECONDS` or `hold` whose time is over gives the scale back.
+  void endTimedScale();
   [[nodiscard]] bool finished() const;
 
   AppOptions options_;
@@ -87,6 +101,13 @@ class ScenarioRunner final : public ScriptTarget {
   GameTour* tour_ = nullptr;  // the autopilot, when it is the tour
   std::shared_ptr<DesktopHostActivity> host_;
   std::unique_ptr<GameInspection> inspection_;
+  std::unique_ptr<TesterView> testerView_;
+  struct TimedScale {
+    double until = 0;    // real seconds
+    float set = 0;       // the scale the script set
+    float restore = 1;   // the scale from before
+  };
+  std::optional<TimedScale> timedScale_;
   std::unique_ptr<LocalAdServer> adServer_;
   Vec3 accel_;  // the last tilt, so that `tilt X` keeps Y and Z
   long long frames_ = 0;

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "app/scenario_script_tester.h"
 #include "platform/input.h"
 
 namespace qv {
@@ -133,6 +133,7 @@ std::string parseArgs(const OpInfo& info, std::string_view rest, ScriptCommand& 
       cmd.on = words[0] == "on";
       return {};
     case Args::Ads:
+      if (isAdsQueue(words)) return parseAdsQueue(words, cmd);
       if (auto e = count(3, "NETWORK FORMAT RESULT (e.g. vantor rewarded complete)"); !e.empty()) return e;
       for (auto w : words) cmd.args.emplace_back(w);
       return {};
@@ -146,6 +147,8 @@ std::string knownCommands() {
     if (!s.empty()) s += ", ";
     s += o.word;
   }
+  for (const auto& t : testerCommands())
+    if (t.parse) s += ", " + std::string(t.word);
   return s;
 }
 
@@ -154,8 +157,22 @@ std::string knownCommands() {
 std::string_view scriptOpName(ScriptOp op) {
   for (const auto& o : kOps)
     if (o.op == op) return o.word;
+  switch (op) {
+    case ScriptOp::HostOk:
+      return "host";
+    case ScriptOp::HttpRelease:
+      return "http";
+    default:
+      break;
+  }
+  for (const auto& t : testerCommands())
+    if (t.op == op) return t.word;
   return "?";
 }
+
+std::vector<std::string_view> scriptWords(std::string_view s) { return split(s); }
+bool scriptNumber(std::string_view s, float& out) { return parseNumber(s, out); }
+bool scriptNumber(std::string_view s, double& out) { return parseNumber(s, out); }
 
 ScriptParse parseScenarioScript(std::string_view text, std::string file) {
   ScriptParse out;
@@ -173,7 +190,10 @@ ScriptParse parseScenarioScript(std::string_view text, std::string file) {
     if (line.empty()) continue;
 
     auto fail = [&](const std::string& message) {
-      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + message);
+      if (out.errors.size() < ScriptParse::kErrorsKept)
+        out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + message);
+      else
+        ++out.errorsNotKept;
     };
     std::size_t i = 0;
     while (i < line.size() && !isSpace(line[i])) ++i;
@@ -196,6 +216,15 @@ ScriptParse parseScenarioScript(std::string_view text, std::string file) {
     }
     const OpInfo* info = findOp(word);
     if (!info) {
+      if (const TesterCommand* tester = findTesterCommand(word)) {
+        cmd.op = tester->op;
+        if (auto e = tester->parse(rest, cmd); !e.empty()) {
+          fail(e);
+          continue;
+        }
+        out.script.commands.push_back(std::move(cmd));
+        continue;
+      }
       fail("unknown command " + inQuotes(word) + " (known: " + knownCommands() + ")");
       continue;
     }
@@ -209,19 +238,54 @@ ScriptParse parseScenarioScript(std::string_view text, std::string file) {
   return out;
 }
 
-ScriptParse loadScenarioScript(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) {
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+ScriptParse loadScenarioScript(const std::filesystem::path& path, const ScriptLimits& limits) {
+  auto refuse = [&](const std::string& why) {
     ScriptParse out;
     out.script.file = path.string();
-    out.errors.push_back(path.string() + ": cannot read the script: " +
-                         (std::filesystem::exists(path, ec) ? "not a readable file" : "no such file"));
+    out.errors.push_back(path.string() + ": cannot read the script: " + why);
     return out;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return refuse("not a readable file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse(std::filesystem::exists(path, ec) ? "not a readable file" : "no such file");
+
+  // In pieces, checking as it goes: the file may be a device or a pipe without an end.
+  std::string text;
+  std::array<char, 1 << 16> piece;
+  std::size_t lineBytes = 0;  // of the line being read, so far
+  int lineNo = 1;
+  for (;;) {
+    in.read(piece.data(), piece.size());
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    if (n > limits.maxBytes - text.size()) return refuse("it is larger than " + sizeText(limits.maxBytes));
+    const std::string_view got(piece.data(), n);
+    for (std::size_t at = 0; at < n;) {
+      const std::size_t nl = got.find('\n', at);
+      const std::size_t upTo = nl == std::string_view::npos ? n : nl;
+      lineBytes += upTo - at;
+      if (lineBytes > limits.maxLineBytes)
+        return refuse("line " + std::to_string(lineNo) + " is longer than " + sizeText(limits.maxLineBytes));
+      if (nl == std::string_view::npos) break;
+      lineBytes = 0;
+      ++lineNo;
+      at = nl + 1;
+    }
+    text.append(got);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseScenarioScript(text.str(), path.string());
+  if (in.bad()) return refuse("a read failed");
+  return parseScenarioScript(text, path.string());
 }
 
 }  // namespace qv

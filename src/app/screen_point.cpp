@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/render_world.h"
+#include "platform/widget_system.h"
 
 namespace qv {
 
@@ -32,6 +34,21 @@ ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
     return {std::nullopt,
             "no active camera draws the layer " + std::to_string(object.layer()) + " of '" + object.name() + "'"};
   return {std::nullopt, "the collider of '" + object.name() + "' is not in view of any camera that draws it"};
+}
+
+ScreenPoint screenPointOfPressable(Engine& engine, const GameObject& object) {
+  if (object.findComponent<Collider>([](const Collider& c) { return c.enabled(); }))
+    return screenPointOfCollider(engine, object);
+  const Button* button = object.findComponent<Button>([](const Button& b) { return b.clickable(); });
+  if (!button) {
+    if (object.findComponent<Button>([](const Button&) { return true; }))
+      return {std::nullopt, "'" + object.name() + "' has no visible, interactable widget button"};
+    return {std::nullopt, "'" + object.name() + "' has no enabled collider to press, nor a widget button"};
+  }
+  // Widgets lay out from the top left; a press is given from the bottom left.
+  const Rect r = button->hitRect();
+  const float height = engine.get<WidgetSystem>().screenSize().y;
+  return {Vec2{r.x + r.width / 2, height - (r.y + r.height / 2)}, {}};
 }
 
 std::optional<Vec2> pixelOf(Engine& engine, std::string_view name) {

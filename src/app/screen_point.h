@@ -22,6 +22,10 @@ struct ScreenPoint {
 // that draws the object's layer and has that centre in view.
 [[nodiscard]] ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object);
 
+// What `tap NAME` presses: the collider's centre as above; on an object without
+// a collider, the centre of its visible, interactable widget button.
+[[nodiscard]] ScreenPoint screenPointOfPressable(Engine& engine, const GameObject& object);
+
 // The pixel of the active object `name`, or nothing when it is not active or
 // not in view: what the autopilot and the tour need to decide on a press.
 [[nodiscard]] std::optional<Vec2> pixelOf(Engine& engine, std::string_view name);

@@ -1,6 +1,8 @@
 // Turns script commands into ScriptTarget actions at the frames they are due.
 #include "app/script_player.h"
 
+#include <algorithm>
+
 namespace qv {
 namespace {
 
@@ -22,6 +24,8 @@ void ScriptPlayer::applyDue(double now, ScriptTarget& target) {
     }
     effectPending_ = true;
   }
+  now_ = now;
+  advanceDrags(now, target);
   while (!quit_ && cursor_ < script_.commands.size() && script_.commands[cursor_].time <= now + kTimeSlack) {
     const ScriptCommand& c = script_.commands[cursor_++];
     context_ = script_.file + ":" + std::to_string(c.line) + ": " + std::string(scriptOpName(c.op));
@@ -92,7 +96,74 @@ void ScriptPlayer::apply(const ScriptCommand& c, ScriptTarget& t) {
       quit_ = true;
       t.quit();
       break;
+    case ScriptOp::Set:
+    case ScriptOp::Unset:
+    case ScriptOp::Watch:
+    case ScriptOp::HostFail:
+    case ScriptOp::HostOk:
+    case ScriptOp::AdsQueue:
+    case ScriptOp::AdReply:
+    case ScriptOp::HttpHold:
+    case ScriptOp::HttpRelease:
+    case ScriptOp::Drag:
+    case ScriptOp::TimeScale:
+    case ScriptOp::Hold:
+      applyTester(c, t);
+      break;
   }
+}
+
+void ScriptPlayer::applyTester(const ScriptCommand& c, ScriptTarget& t) {
+  const std::optional<double> seconds = c.hasSeconds ? std::optional<double>(c.seconds) : std::nullopt;
+  switch (c.op) {
+    case ScriptOp::Set:
+      t.setSetting({c.name, c.value});
+      break;
+    case ScriptOp::Unset:
+      t.unsetSetting(c.name);
+      break;
+    case ScriptOp::Watch:
+      t.watch(c.args);
+      break;
+    case ScriptOp::HostFail:
+    case ScriptOp::HostOk:
+      t.setHostFault(c.name, c.op == ScriptOp::HostFail);
+      break;
+    case ScriptOp::AdsQueue:
+      t.queueAds(c.args.at(0), c.args.at(1), c.load, c.show, seconds);
+      break;
+    case ScriptOp::AdReply:
+      t.setAdReply(c.name, c.args.at(0));
+      break;
+    case ScriptOp::HttpHold:
+    case ScriptOp::HttpRelease:
+      t.holdHttp(c.op == ScriptOp::HttpHold);
+      break;
+    case ScriptOp::Drag:
+      // Down now; the moves and the release follow in the frames after.
+      t.pointerDown({c.x, c.y});
+      drags_.push_back({context_, {c.x, c.y}, {c.x2, c.y2}, now_, c.seconds});
+      break;
+    case ScriptOp::TimeScale:
+    case ScriptOp::Hold:
+      t.setTimeScale(c.x, seconds);
+      break;
+    default:
+      break;
+  }
+}
+
+void ScriptPlayer::advanceDrags(double now, ScriptTarget& t) {
+  if (drags_.empty()) return;
+  auto over = [now](const Drag& d) { return now + kTimeSlack >= d.start + d.seconds; };
+  for (const Drag& d : drags_) {
+    context_ = d.context;
+    const float k = over(d) ? 1.0f : static_cast<float>((now - d.start) / d.seconds);
+    t.pointerMove({d.from.x + k * (d.to.x - d.from.x), d.from.y + k * (d.to.y - d.from.y)});
+    if (over(d)) t.pointerUp(d.to);
+  }
+  std::erase_if(drags_, over);
+  effectPending_ = true;
 }
 
 }  // namespace qv

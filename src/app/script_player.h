@@ -25,7 +25,9 @@ class ScriptPlayer {
 
   // Every command applied, no release waiting, and the last ones have had a
   // frame (a dump or quit needs none).
-  [[nodiscard]] bool done() const { return cursor_ >= script_.commands.size() && releases_.empty() && !effectPending_; }
+  [[nodiscard]] bool done() const {
+    return cursor_ >= script_.commands.size() && releases_.empty() && drags_.empty() && !effectPending_;
+  }
   [[nodiscard]] bool quitApplied() const noexcept { return quit_; }
   // "file:line: command" of the command being applied, for messages.
   [[nodiscard]] const std::string& context() const noexcept { return context_; }
@@ -33,6 +35,11 @@ class ScriptPlayer {
 
  private:
   void apply(const ScriptCommand& c, ScriptTarget& target);
+  // The tester's commands (set, watch, host, drag, ...).
+  void applyTester(const ScriptCommand& c, ScriptTarget& target);
+  // Drags under way: the pointer moves along each, frame by frame, and is
+  // released at the end point once its time is over.
+  void advanceDrags(double now, ScriptTarget& target);
 
   // The second half of tap (pointer up where it went down) and of key and back.
   struct Release {
@@ -41,7 +48,15 @@ class ScriptPlayer {
     Vec2 at;
   };
 
+  struct Drag {
+    std::string context;
+    Vec2 from, to;
+    double start = 0, seconds = 0;
+  };
+
   ScenarioScript script_;
+  std::vector<Drag> drags_;
+  double now_ = 0;
   std::size_t cursor_ = 0;
   std::string context_;
   std::vector<Release> releases_;

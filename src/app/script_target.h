@@ -6,8 +6,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/setting_value.h"
 #include "platform/clock.h"
 #include "platform/math.h"
 
@@ -41,6 +44,29 @@ class ScriptTarget {
   virtual void scriptAds(std::string_view network, std::string_view format, std::string_view result) = 0;
   // Prints one JSON line with the state snapshot.
   virtual void dump() = 0;
+
+  // ---- beyond the device: what a tester steers and watches
+  // The primary pointer moves while held (a drag), pixels with the origin at
+  // the bottom left.
+  virtual void pointerMove(Vec2 pixels) = 0;
+  // Through the game's settings store, as the game itself writes.
+  virtual void setSetting(const SettingAssignment& setting) = 0;
+  virtual void unsetSetting(std::string_view key) = 0;
+  // These objects are shown in every following dump.
+  virtual void watch(const std::vector<std::string>& names) = 0;
+  // The host activity's method fails (throws) from now on, or works again.
+  virtual void setHostFault(std::string_view method, bool failing) = 0;
+  // Outcomes for the next attempts of that network and format, one each, their
+  // callbacks `afterSeconds` of game time late (none: as the network would).
+  virtual void queueAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                        const std::vector<std::string>& show, std::optional<double> afterSeconds) = 0;
+  // What the stand-in ad server answers for a format's configuration from now on.
+  virtual void setAdReply(std::string_view format, std::string_view body) = 0;
+  // HTTP replies are kept back from the game, or handed over.
+  virtual void holdHttp(bool hold) = 0;
+  // The game's time scale, for `seconds` of real time when given (then the
+  // scale from before comes back, unless the game changed it meanwhile).
+  virtual void setTimeScale(float scale, std::optional<double> seconds) = 0;
   // Ends the run after this frame's commands.
   virtual void quit() = 0;
 };

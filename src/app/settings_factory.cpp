@@ -2,7 +2,9 @@
 #include "app/settings_factory.h"
 
 #include <ostream>
-#include <system_error>
+
+#include "platform/data_files.h"
+#include "platform/log.h"
 
 namespace qv {
 
@@ -15,11 +17,8 @@ std::unique_ptr<SettingsStore> openGameSettings(const std::filesystem::path& dat
 std::optional<std::filesystem::path> prepareDataDir(const std::optional<std::filesystem::path>& chosen,
                                                     std::ostream& err) {
   const std::filesystem::path dir = chosen ? *chosen : defaultDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    err << "quorvane: cannot use the data folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder")
-        << "\n";
+  if (std::string error; !createDataFolder(dir, error)) {
+    err << "quorvane: cannot use the data folder " << escapeControls(dir.string()) << ": " << error << "\n";
     return std::nullopt;
   }
   return dir;

@@ -119,6 +119,7 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
     nlohmann::json texts = nlohmann::json::object();
     nlohmann::json active = nlohmann::json::array();
     std::set<std::string, std::less<>> listed;
+    nlohmann::json counts = nlohmann::json::object();
     engine.forEachObject([&](const GameObject& o) {
       if (!o.activeInHierarchy()) return;
       bool carries = false;
@@ -140,10 +141,15 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
           logError("state dump: marks of " + owner + ": " + e.what());
         }
       }
-      if (carries && listed.insert(o.name()).second) active.push_back(o.name());
+      if (!carries) return;
+      if (listed.insert(o.name()).second) active.push_back(o.name());
+      // `active` names each once; two trucks or two coin groups count here.
+      auto& n = counts[o.name()];
+      n = n.is_null() ? 1 : n.get<int>() + 1;
     });
     if (!textFns.empty()) j["texts"] = std::move(texts);
     j["active"] = std::move(active);
+    j["activeCounts"] = std::move(counts);
   }
   return j;
 }

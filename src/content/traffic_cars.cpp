@@ -1,9 +1,13 @@
-// Traffic vehicle templates: cars, vans and heavy vehicles, some driving our way
-// and some coming towards us (turned 180 degrees, so their own +z is our -z).
+// Traffic vehicle templates: cars, vans and heavy vehicles, most driving our
+// way and two coming towards us (turned 180 degrees, so their own +z is our -z).
 //
 // Speeds stay below every player vehicle's braked speed, so traffic that drives
 // our way is always overtaken and leaves the view behind the player, where it
-// removes itself.
+// removes itself. They stay close to it, too: traffic spawned ahead then closes
+// slowly enough for a player to see it, react and move over (two to three
+// seconds). Oncoming traffic closes at our speed plus its own, about a second
+// and a half from where it appears even when slow, so only two of the ten come
+// towards us. Colours stand out from the grey road.
 #include <string>
 
 #include "content/content_kit.h"
@@ -29,16 +33,16 @@ struct TrafficSpec {
 
 // The run draws positions 3, 6, ..., 30 of the list; these are them, in order.
 constexpr TrafficSpec kTraffic[] = {
-    {"sedanBlue", Kind::Car, false, 120, 360, {0.2f, 0.35f, 0.8f}, {4.2f, 3.0f, 8.5f}},
-    {"hatchWhite", Kind::Car, false, 100, 380, {0.92f, 0.92f, 0.9f}, {4.0f, 3.2f, 7.0f}},
-    {"vanGrey", Kind::Van, false, 90, 300, {0.6f, 0.62f, 0.65f}, {4.6f, 4.6f, 10.0f}},
-    {"truckHeavy", Kind::Heavy, false, 70, 200, {0.75f, 0.3f, 0.1f}, {5.4f, 6.5f, 18.0f}},
-    {"sedanOncoming", Kind::Car, true, 100, 360, {0.15f, 0.55f, 0.3f}, {4.2f, 3.0f, 8.5f}},
-    {"pickupRed", Kind::Car, false, 110, 340, {0.7f, 0.1f, 0.12f}, {4.4f, 3.4f, 9.0f}},
-    {"vanOncoming", Kind::Van, true, 80, 300, {0.95f, 0.95f, 0.95f}, {4.6f, 4.6f, 10.0f}},
-    {"busHeavyOncoming", Kind::Heavy, true, 60, 180, {0.95f, 0.75f, 0.1f}, {5.4f, 6.0f, 20.0f}},
+    {"sedanBlue", Kind::Car, false, 130, 360, {0.2f, 0.35f, 0.8f}, {4.2f, 3.0f, 8.5f}},
+    {"hatchWhite", Kind::Car, false, 115, 380, {0.92f, 0.92f, 0.9f}, {4.0f, 3.2f, 7.0f}},
+    {"vanOrange", Kind::Van, false, 105, 300, {0.95f, 0.45f, 0.1f}, {4.6f, 4.6f, 10.0f}},
+    {"truckHeavy", Kind::Heavy, false, 95, 200, {0.75f, 0.3f, 0.1f}, {5.4f, 6.5f, 18.0f}},
+    {"sedanOncoming", Kind::Car, true, 50, 360, {0.15f, 0.55f, 0.3f}, {4.2f, 3.0f, 8.5f}},
+    {"pickupRed", Kind::Car, false, 120, 340, {0.7f, 0.1f, 0.12f}, {4.4f, 3.4f, 9.0f}},
+    {"vanWhite", Kind::Van, false, 110, 300, {0.95f, 0.95f, 0.95f}, {4.6f, 4.6f, 10.0f}},
+    {"busHeavy", Kind::Heavy, false, 90, 180, {0.95f, 0.75f, 0.1f}, {5.4f, 6.0f, 20.0f}},
     {"sportsYellow", Kind::Car, false, 140, 420, {0.98f, 0.85f, 0.05f}, {4.2f, 2.6f, 8.8f}},
-    {"taxiOncoming", Kind::Car, true, 110, 360, {1.0f, 0.8f, 0.0f}, {4.2f, 3.0f, 8.5f}},
+    {"taxiOncoming", Kind::Car, true, 40, 360, {1.0f, 0.8f, 0.0f}, {4.2f, 3.0f, 8.5f}},
 };
 
 qv::Color tinted(qv::Color c, qv::Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a}; }

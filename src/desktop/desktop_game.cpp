@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "desktop/desktop_vantor_ads_sdk.h"
+#include "desktop/gl_capture.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
@@ -84,7 +85,14 @@ bool DesktopGame::open(std::string& error) {
   e.get<TweenSystem>();
   e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
-  screen.screenshotWriter = [this](const std::string& path) { return writePng(path, readPicture()); };
+  // A sized shot is drawn apart, so the window never changes shape for it and
+  // the picture is always one whole frame.
+  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
+    if (shot.width > 0)
+      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
+    return writePng(shot.path, readPicture());
+  };
+  screen.setDataFolder(config_.dataDir);
   screen.onResolutionRequest = [this](const ResolutionRequest& r) {
     if (r.fullscreen != window_->fullscreen()) window_->setFullscreen(r.fullscreen);
     if (!r.fullscreen) window_->resize(r.width, r.height);
@@ -214,7 +222,11 @@ void DesktopGame::pressPause() {
   in.pointerUp(p.x, p.y);
 }
 
-Picture DesktopGame::readPicture() const { return frame_.readPicture(); }
+Picture DesktopGame::readPicture() const {
+  glReadBuffer(GL_BACK);
+  return readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, frame_.box.width,
+                    frame_.box.height);
+}
 
 bool DesktopGame::frame(double dt) {
   SDL_Event ev;

@@ -29,7 +29,7 @@ struct DesktopConfig {
   int pictureHeight = 480;
   std::optional<std::string> scene;  // else build index 0
   std::uint64_t seed = 0;
-  std::filesystem::path dataDir;     // the host activity's file lives here
+  std::filesystem::path dataDir;     // the host activity's file and the game's screenshots go here
   std::optional<double> fixedDelta;  // seconds per frame; else real time
   std::optional<double> seconds;     // stop after this much game time
   std::optional<std::string> screenshot;

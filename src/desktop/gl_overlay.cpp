@@ -24,6 +24,16 @@ LineAlign lineAlign(TextAlign a) {
   return a == TextAlign::Center ? LineAlign::Center : a == TextAlign::Right ? LineAlign::Right : LineAlign::Left;
 }
 
+// Pixels with the origin at the top left, y down, to clip space.
+Mat4 pixelsToClip(float w, float h) {
+  Mat4 m = Mat4::identity();
+  m.at(0, 0) = 2 / w;
+  m.at(1, 1) = -2 / h;
+  m.at(0, 3) = -1;
+  m.at(1, 3) = 1;
+  return m;
+}
+
 }  // namespace
 
 void GlOverlay::showLeaderboards(std::vector<std::pair<std::string, int>> rows) {
@@ -33,13 +43,7 @@ void GlOverlay::showLeaderboards(std::vector<std::pair<std::string, int>> rows) 
 
 void GlOverlay::guiPass() {
   const PassTimer timer(seconds_);
-  const float w = static_cast<float>(frame_.box.width), h = static_cast<float>(frame_.box.height);
-  // Pixels with the origin at the top left, y down, to clip space.
-  projection_ = Mat4::identity();
-  projection_.at(0, 0) = 2 / w;
-  projection_.at(1, 1) = -2 / h;
-  projection_.at(0, 3) = -1;
-  projection_.at(1, 3) = 1;
+  projection_ = pixelsToClip(static_cast<float>(frame_.box.width), static_cast<float>(frame_.box.height));
   glEnable(GL_SCISSOR_TEST);
   frame_.apply();
   glDisable(GL_DEPTH_TEST);
@@ -138,6 +142,12 @@ void GlOverlay::drawWidgets(TextureLibrary& library) {
 
 void GlOverlay::drawGui(TextureLibrary& library) {
   GuiSystem& gui = engine_.get<GuiSystem>();
+  // The commands are in the pixels the GUI had when it ran: the same as the
+  // picture's, except in a picture drawn apart at another size, which they are
+  // stretched onto.
+  const Mat4 picture = projection_;
+  const Vec2 size = gui.screenSize();
+  projection_ = pixelsToClip(size.x, size.y);
   for (const GuiDrawCommand& cmd : gui.drawCommands()) {
     const Color tint = clamped(cmd.tint);
     const Rect& r = cmd.rect;
@@ -156,6 +166,7 @@ void GlOverlay::drawGui(TextureLibrary& library) {
     rect(verts_, r.x, r.y, r.width, r.height, c);
     flush(tex, FlatMode::Rgba);
   }
+  projection_ = picture;
 }
 
 void GlOverlay::drawPieces(const std::vector<OverlayPiece>& pieces) {

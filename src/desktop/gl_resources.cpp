@@ -205,20 +205,6 @@ void GlFrame::apply() const {
   glScissor(box.x, y, box.width, box.height);
 }
 
-Picture GlFrame::readPicture() const {
-  Picture p;
-  p.width = box.width;
-  p.height = box.height;
-  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(box.x, windowHeight - box.y - box.height, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
-               p.pixels.data());
-  // The window has no alpha channel; make the picture opaque whatever GL says.
-  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 255;
-  return p;
-}
-
 GlResources::GlResources() {
   lit_ = linkProgram(kLitVs, kLitFs);
   flat_ = linkProgram(kFlatVs, kFlatFs);

@@ -14,7 +14,6 @@
 #include "desktop/font_atlas.h"
 #include "desktop/gl_api.h"
 #include "desktop/input_shaping.h"
-#include "desktop/png_file.h"
 #include "platform/math.h"
 #include "platform/matrix.h"
 #include "platform/mesh.h"
@@ -31,8 +30,6 @@ struct GlFrame {
   Letterbox box;
   // Sets the GL viewport and scissor to the picture.
   void apply() const;
-  // The picture as it stands in the back buffer (rows bottom up), opaque.
-  [[nodiscard]] Picture readPicture() const;
 };
 
 // A vertex of the streamed quads: position, texture coordinate, colour.

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "core/menu_ray.h"
 #include "core/total_coins.h"
 #include "menus/car_selection.h"
-#include "menus/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/inspect.h"

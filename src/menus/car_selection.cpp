@@ -2,9 +2,9 @@
 // the free-coins offer when the wallet's balance is short of the price.
 #include "menus/car_selection.h"
 
+#include "core/menu_ray.h"
 #include "core/total_coins.h"
 #include "menus/buy_pop_up.h"
-#include "menus/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/inspect.h"

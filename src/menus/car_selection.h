@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_state.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
-#include "platform/process_state.h"
 #include "platform/ref.h"
 #include "platform/renderer.h"
 #include "platform/text_mesh.h"
@@ -35,7 +35,7 @@ class carSelection : public qv::Behaviour<carSelection> {
       {"MODEL : Truck", "Top speed : 280 kmh", "PRice  :     7000 ", 6000},
   }};
 
-  static inline int carIndex = 0;
+  static inline int& carIndex = SharedState::carIndex;
 
   // "iscar" + i + "Purchased"; vehicle 0 has none.
   static std::string purchaseKey(int index);
@@ -73,5 +73,4 @@ class carSelection : public qv::Behaviour<carSelection> {
  private:
   void showModel();
   void showBuyOrPlay(bool available);
-  static inline qv::ProcessReset reset_{[] { carIndex = 0; }};
 };

@@ -1,7 +1,7 @@
 // This panel clicks on release; "Download" has nothing behind it in this game.
 #include "menus/free_coins_a_dpromotion.h"
 
-#include "menus/menu_ray.h"
+#include "core/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"

@@ -2,7 +2,7 @@
 // level buttons act on the release only.
 #include "menus/level_selection.h"
 
-#include "menus/menu_ray.h"
+#include "core/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/inspect.h"

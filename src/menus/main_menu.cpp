@@ -4,7 +4,7 @@
 
 #include "ads/ad_engine.h"
 #include "core/host_activity.h"
-#include "menus/menu_ray.h"
+#include "core/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/gui.h"
 #include "platform/input.h"

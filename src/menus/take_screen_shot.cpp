@@ -13,11 +13,11 @@ std::string takeScreenShot::fileName(const std::string& res, int number) {
 void takeScreenShot::update() {
   qv::Engine& e = qv::engine();
   if (!e.get<qv::Input>().getKeyDown("G")) return;
-  auto& screen = e.get<qv::Screen>();
-  screen.setResolution(kWidth, kHeight, false);
-  resolution = std::to_string(screen.width()) + "X" + std::to_string(screen.height());
+  // Drawn apart at the portrait size rather than by turning the player's window
+  // into a tall strip; the name gives the size the picture has.
+  resolution = std::to_string(kWidth) + "X" + std::to_string(kHeight);
   auto& settings = qv::service<qv::SettingsStore>();
   const int number = settings.getInt(kNumberKey, 0);
-  screen.captureScreenshot(fileName(resolution, number));
+  e.get<qv::Screen>().captureScreenshot(fileName(resolution, number), kWidth, kHeight);
   settings.setInt(kNumberKey, number + 1);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/deferred_calls.h"
 #include "platform/engine.h"
 
 namespace qv {
@@ -36,6 +37,41 @@ void requireScriptedResult(std::string_view network, std::string_view format, st
   for (const auto& w : known) list += (list.empty() ? "" : ", ") + w;
   throw std::invalid_argument(std::string(network) + " " + std::string(format) + ": unknown result '" +
                               std::string(result) + "' (one of: " + list + ")");
+}
+
+namespace {
+std::string queueKey(std::string_view format, std::string_view phase) {
+  return std::string(format) + "/" + std::string(phase);
+}
+}  // namespace
+
+void OutcomeQueues::add(std::string_view network, std::string_view format, std::string_view phase,
+                        const std::vector<std::string>& results, std::optional<double> after,
+                        const std::vector<std::string>& known) {
+  const std::string what = std::string(format) + " " + std::string(phase);
+  for (const auto& r : results) requireScriptedResult(network, what, r, known);
+  auto& q = queues_[queueKey(format, phase)];
+  for (const auto& r : results) q.push_back({r, after});
+}
+
+std::optional<QueuedOutcome> OutcomeQueues::take(std::string_view format, std::string_view phase) {
+  auto it = queues_.find(queueKey(format, phase));
+  if (it == queues_.end() || it->second.empty()) return std::nullopt;
+  QueuedOutcome o = std::move(it->second.front());
+  it->second.pop_front();
+  return o;
+}
+
+std::size_t OutcomeQueues::pending(std::string_view format, std::string_view phase) const {
+  auto it = queues_.find(queueKey(format, phase));
+  return it == queues_.end() ? 0 : it->second.size();
+}
+
+void deliverOutcome(DeferredCalls& calls, const std::optional<QueuedOutcome>& outcome, std::function<void()> fn) {
+  if (outcome && outcome->after)
+    calls.postAfter(*outcome->after, std::move(fn));
+  else
+    calls.post(std::move(fn));
 }
 
 }  // namespace qv

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +47,33 @@ class AdCallLog {
 // naming the outcomes that format knows when result is not one of them.
 void requireScriptedResult(std::string_view network, std::string_view format, std::string_view result,
                            const std::vector<std::string>& known);
+
+// One scripted attempt of a test-mode network: its outcome, and how late its
+// callbacks come.
+struct QueuedOutcome {
+  std::string result;
+  std::optional<double> after;  // game seconds; none: at the network's own pace
+};
+
+// The scenario runner's `ads NETWORK FORMAT load=... show=... after=...`:
+// outcomes per format and phase ("load" or "show"), each taken by one attempt,
+// before the network's standing result applies again.
+class OutcomeQueues {
+ public:
+  // Checks every word against `known` first, so a bad word queues nothing;
+  // throws std::invalid_argument naming the known words.
+  void add(std::string_view network, std::string_view format, std::string_view phase,
+           const std::vector<std::string>& results, std::optional<double> after, const std::vector<std::string>& known);
+  [[nodiscard]] std::optional<QueuedOutcome> take(std::string_view format, std::string_view phase);
+  [[nodiscard]] std::size_t pending(std::string_view format, std::string_view phase) const;
+
+ private:
+  std::map<std::string, std::deque<QueuedOutcome>, std::less<>> queues_;
+};
+
+// Delivers a callback as a queued outcome asks: after its delay, else in the
+// next frame.
+class DeferredCalls;
+void deliverOutcome(DeferredCalls& calls, const std::optional<QueuedOutcome>& outcome, std::function<void()> fn);
 
 }  // namespace qv

@@ -50,8 +50,16 @@ void registerLists() {
     if (!Engine::exists()) return out;
     if (const HttpClient* http = Engine::current().find<HttpClient>())
       for (const HttpLogEntry& r : http->log())
-        out.push_back(
-            record({{"method", r.method}, {"url", r.url}, {"fields", fieldsValue(r.fields)}, {"frame", r.frame}}));
+        out.push_back(record({{"method", r.method},
+                              {"url", r.url},
+                              {"fields", fieldsValue(r.fields)},
+                              {"frame", r.frame},
+                              {"done", r.done},
+                              {"held", r.held},
+                              {"status", r.status},
+                              {"error", r.error},
+                              {"replySize", r.replySize},
+                              {"reply", r.replyStart}}));
     return out;
   });
 }
@@ -84,35 +92,42 @@ void installAdServices(Engine& e) {
 
 void setNetworkReachable(bool reachable) { device().setNetworkReachable(reachable); }
 
-bool scriptTestAd(std::string_view network, std::string_view format, std::string_view result, std::string* error) {
+namespace {
+
+// Runs fn on the test-mode SDK of that network; false, with the reason, when the
+// network is unknown, its SDK is not the test-mode one, or fn refuses the words.
+template <class Fn>
+bool onTestSdk(std::string_view network, std::string* error, Fn fn) {
   auto refuse = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  auto notTestMode = [&] {
-    return refuse(std::string(network) +
-                  ": the installed SDK is not the test-mode one; its results cannot be scripted");
+  auto run = [&](auto* sdk) {
+    if (!sdk)
+      return refuse(std::string(network) +
+                    ": the installed SDK is not the test-mode one; its results cannot be scripted");
+    fn(*sdk);
+    return true;
   };
   try {
-    if (network == "vantor") {
-      auto* sdk = dynamic_cast<TestVantorAdsSdk*>(&vantorAdsSdk());
-      if (!sdk) return notTestMode();
-      sdk->script(format, result);
-    } else if (network == "adcolony") {
-      auto* sdk = dynamic_cast<TestAdColonySdk*>(&adColonySdk());
-      if (!sdk) return notTestMode();
-      sdk->script(format, result);
-    } else if (network == "facebook") {
-      auto* sdk = dynamic_cast<TestFacebookAdsSdk*>(&facebookAdsSdk());
-      if (!sdk) return notTestMode();
-      sdk->script(format, result);
-    } else {
-      return refuse("unknown ad network '" + std::string(network) + "' (one of: vantor, adcolony, facebook)");
-    }
+    if (network == "vantor") return run(dynamic_cast<TestVantorAdsSdk*>(&vantorAdsSdk()));
+    if (network == "adcolony") return run(dynamic_cast<TestAdColonySdk*>(&adColonySdk()));
+    if (network == "facebook") return run(dynamic_cast<TestFacebookAdsSdk*>(&facebookAdsSdk()));
   } catch (const std::invalid_argument& e) {
     return refuse(e.what());
   }
-  return true;
+  return refuse("unknown ad network '" + std::string(network) + "' (one of: vantor, adcolony, facebook)");
+}
+
+}  // namespace
+
+bool scriptTestAd(std::string_view network, std::string_view format, std::string_view result, std::string* error) {
+  return onTestSdk(network, error, [&](auto& sdk) { sdk.script(format, result); });
+}
+
+bool queueTestAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                  const std::vector<std::string>& show, std::optional<double> after, std::string* error) {
+  return onTestSdk(network, error, [&](auto& sdk) { sdk.queue(format, load, show, after); });
 }
 
 }  // namespace qv

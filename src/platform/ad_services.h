@@ -5,8 +5,10 @@
 // set-up; a test or front end installs its own before that.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -39,5 +41,11 @@ void setNetworkReachable(bool reachable);
 // network, format or result, or when that network's SDK is not the test-mode one.
 bool scriptTestAd(std::string_view network, std::string_view format, std::string_view result,
                   std::string* error = nullptr);
+
+// The runner's "ads NETWORK FORMAT load=... show=... after=...": outcomes for
+// that network's next load and show attempts of the format, one each, their
+// callbacks `after` game seconds late when given. Refused as scriptTestAd is.
+bool queueTestAds(std::string_view network, std::string_view format, const std::vector<std::string>& load,
+                  const std::vector<std::string>& show, std::optional<double> after, std::string* error = nullptr);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // The ad server address in use.
 #include "platform/ad_settings.h"
 
+#include "platform/log.h"
 #include "platform/process_state.h"
 
 namespace qv {
@@ -12,32 +13,43 @@ std::string& current() {
   return base;
 }
 
-const ProcessReset reset{[] { current() = std::string(kDefaultAdServerBase); }};
+std::optional<std::vector<int>>& allowedOverride() {
+  static std::optional<std::vector<int>> networks;
+  return networks;
+}
+
+const ProcessReset reset{[] {
+  current() = std::string(kDefaultAdServerBase);
+  allowedOverride().reset();
+}};
 
 }  // namespace
 
-bool setAdServerBase(std::string_view url, std::string* error) {
-  auto refuse = [&](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
-  if (url.empty()) {
-    current() = std::string(kDefaultAdServerBase);
-    return true;
-  }
+std::string adServerAddressError(std::string_view url) {
+  auto quoted = [&] { return "'" + escapeControls(url) + "'"; };
   std::string_view rest;
   if (url.starts_with("http://"))
     rest = url.substr(7);
   else if (url.starts_with("https://"))
     rest = url.substr(8);
   else
-    return refuse("the ad server address must start with http:// or https://, got '" + std::string(url) + "'");
-  if (rest.empty() || rest.front() == '/')
-    return refuse("the ad server address has no host: '" + std::string(url) + "'");
+    return "the ad server address must start with http:// or https://, got " + quoted();
+  if (rest.empty() || rest.front() == '/') return "the ad server address has no host: " + quoted();
   for (char c : url)
     if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#' || c == 0x7f)
-      return refuse("the ad server address may not hold spaces, control characters, '?' or '#': '" + std::string(url) +
-                    "'");
+      return "the ad server address may not hold spaces, control characters, '?' or '#': " + quoted();
+  return {};
+}
+
+bool setAdServerBase(std::string_view url, std::string* error) {
+  if (url.empty()) {
+    current() = std::string(kDefaultAdServerBase);
+    return true;
+  }
+  if (std::string why = adServerAddressError(url); !why.empty()) {
+    if (error) *error = std::move(why);
+    return false;
+  }
   while (url.ends_with('/')) url.remove_suffix(1);
   current() = std::string(url);
   return true;
@@ -46,5 +58,9 @@ bool setAdServerBase(std::string_view url, std::string* error) {
 std::string adServerBase() { return current(); }
 
 std::string adServerEndpoint(std::string_view path) { return current() + std::string(path); }
+
+void setAllowedAdNetworksOverride(std::optional<std::vector<int>> networks) { allowedOverride() = std::move(networks); }
+
+const std::optional<std::vector<int>>& allowedAdNetworksOverride() { return allowedOverride(); }
 
 }  // namespace qv

@@ -4,8 +4,10 @@
 // time (the scenario runner's --ad-server).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -34,8 +36,16 @@ inline constexpr std::string_view kAdColonyCurrencyZone = "vz0a1b2c3d4e5f607183"
 // address with a host; a trailing '/' is dropped. On refusal the address in use
 // stays and *error (when given) says why. An empty address restores the default.
 bool setAdServerBase(std::string_view url, std::string* error = nullptr);
+// Why setAdServerBase would refuse a non-empty address; empty when it would take it.
+[[nodiscard]] std::string adServerAddressError(std::string_view url);
 [[nodiscard]] std::string adServerBase();
 // The base address followed by one of the paths above.
 [[nodiscard]] std::string adServerEndpoint(std::string_view path);
+
+// The networks a build allows are fixed in the ad engine; a test run may widen
+// them (the runner's --allow-networks) so that the other adapters' chains can
+// be scripted. Empty: the build's own lists. Taken by ad engines created later.
+void setAllowedAdNetworksOverride(std::optional<std::vector<int>> networks);
+[[nodiscard]] const std::optional<std::vector<int>>& allowedAdNetworksOverride();
 
 }  // namespace qv

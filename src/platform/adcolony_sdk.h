@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ad_call_log.h"
 #include "platform/deferred_calls.h"
 #include "platform/engine_system.h"
 #include "platform/event.h"
@@ -101,9 +102,15 @@ class AdColonySdk : public EngineSystem {
 //   banner:                  complete (view loaded) | fail (view failed) | unreadable | silent
 // A zone's format comes from setZoneFormat(); unmapped zones take it from their
 // place in the configure call (interstitial, banner, rewarded). Unscripted: complete.
+// Queued outcomes (queue()) come first, one an attempt:
+//   load: config ok | empty | missing | silent; interstitial, rewarded ok | fail |
+//         fail-twice | silent; banner ok | fail | unreadable | silent
+//   show (interstitial, rewarded): ok | no-success | silent
 class TestAdColonySdk final : public AdColonySdk {
  public:
   void script(std::string_view format, std::string_view result);
+  void queue(std::string_view format, const std::vector<std::string>& load, const std::vector<std::string>& show,
+             std::optional<double> after);
   void setZoneFormat(const std::string& zoneId, std::string format) { zoneFormats_[zoneId] = std::move(format); }
 
   void configure(const std::string& appId, const AdColonyAppOptions& options,
@@ -123,6 +130,7 @@ class TestAdColonySdk final : public AdColonySdk {
   [[nodiscard]] std::string formatOfZone(const std::string& zoneId) const;
 
   std::map<std::string, std::string, std::less<>> scripts_;
+  OutcomeQueues queued_;
   std::map<std::string, std::string, std::less<>> zoneFormats_;
   std::vector<AdColonyAdViewPtr> views_;
   AdColonyAppOptions lastOptions_;

@@ -2,9 +2,15 @@
 // also written to a JSON-lines file that a person can read.
 #include "platform/analytics.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
 #include "platform/inspect.h"
 #include "platform/log.h"
 
@@ -34,14 +40,26 @@ RecordingAnalytics::RecordingAnalytics() {
 
 RecordingAnalytics::~RecordingAnalytics() { Inspect::removeList(kListName); }
 
-JsonlAnalytics::JsonlAnalytics(const std::filesystem::path& dataDir) : file_(dataDir / kFileName) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  out_.open(file_, std::ios::app);
-  if (!out_) {
+JsonlAnalytics::JsonlAnalytics(const std::filesystem::path& dataDir, std::size_t rotateBytes)
+    : file_(dataDir / kFileName), rotateBytes_(rotateBytes) {
+  std::string error;
+  if (!createDataFolder(dataDir, error) || !open()) {
     failed_ = true;
     logWarning("analytics: cannot open " + file_.string() + "; events are kept in memory only");
   }
+}
+
+JsonlAnalytics::~JsonlAnalytics() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool JsonlAnalytics::open() {
+  std::string error;
+  fd_ = openForAppend(file_, error);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  size_ = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  return true;
 }
 
 void JsonlAnalytics::gameStart() {
@@ -64,11 +82,29 @@ void JsonlAnalytics::append(const AnalyticsEvent& e) {
                          {"params", std::move(params)}};
   // Event names and texts come from the game and ad callbacks; a bad byte is
   // replaced rather than ending the game.
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out_.flush();
-  if (!out_) {
-    failed_ = true;
-    logWarning("analytics: writing " + file_.string() + " failed; later events are kept in memory only");
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  if (size_ > 0 && size_ + text.size() > rotateBytes_) {
+    // The older half is kept under one fixed name; the rename replaces a link there, never follows it.
+    ::close(fd_);
+    fd_ = -1;
+    const std::filesystem::path older = file_.string() + ".1";
+    if (::rename(file_.c_str(), older.c_str()) != 0 || !open()) {
+      failed_ = true;
+      logWarning("analytics: cannot start a new " + file_.string() + "; later events are kept in memory only");
+      return;
+    }
+  }
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      logWarning("analytics: writing " + file_.string() + " failed; later events are kept in memory only");
+      return;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+    size_ += static_cast<std::size_t>(n);
   }
 }
 

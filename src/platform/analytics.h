@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -74,7 +73,13 @@ class RecordingAnalytics : public Analytics {
 class JsonlAnalytics final : public RecordingAnalytics {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
-  explicit JsonlAnalytics(const std::filesystem::path& dataDir);
+  // Past this size the file becomes analytics.jsonl.1 (replacing an older one) and a new one
+  // starts, so a game started every day for years keeps at most twice this.
+  static constexpr std::size_t kRotateBytes = 1 << 20;
+  explicit JsonlAnalytics(const std::filesystem::path& dataDir, std::size_t rotateBytes = kRotateBytes);
+  ~JsonlAnalytics() override;
+  JsonlAnalytics(const JsonlAnalytics&) = delete;
+  JsonlAnalytics& operator=(const JsonlAnalytics&) = delete;
 
   void gameStart() override;
   void customEvent(std::string name, AnalyticsParams params) override;
@@ -83,8 +88,11 @@ class JsonlAnalytics final : public RecordingAnalytics {
 
  private:
   void append(const AnalyticsEvent& e);
+  bool open();
   std::filesystem::path file_;
-  std::ofstream out_;
+  std::size_t rotateBytes_;
+  int fd_ = -1;
+  std::size_t size_ = 0;  // of the file being appended to
   bool failed_ = false;
 };
 

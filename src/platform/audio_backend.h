@@ -20,6 +20,7 @@ struct VoiceRequest {
   bool loop = false;
   bool oneShot = false;  // playOneShot rather than play
   float volume = 1;      // source volume x volume scale
+  long long frame = 0;   // the engine's frame when it was asked for
 };
 
 class AudioBackend {
@@ -43,6 +44,14 @@ struct PlayRecord {
   bool loop = false;
   float volume = 1;
   double time = 0;  // real seconds
+  long long frame = 0;
+};
+
+// A voice the silent backend still plays.
+struct PlayingVoice {
+  std::string clip;
+  std::string source;
+  bool loop = false;
 };
 
 // Voices last their clip's duration in real time (a looping voice until
@@ -63,6 +72,8 @@ class SilentAudioBackend : public AudioBackend {
   [[nodiscard]] const std::vector<PlayRecord>& plays() const noexcept { return plays_; }
   // How many of the oldest starts were let go.
   [[nodiscard]] std::size_t droppedPlays() const noexcept { return droppedPlays_; }
+  // What plays now, in the order it started.
+  [[nodiscard]] std::vector<PlayingVoice> playing() const;
   void clearPlays() {
     plays_.clear();
     droppedPlays_ = 0;
@@ -73,6 +84,8 @@ class SilentAudioBackend : public AudioBackend {
     double end = 0;  // real seconds; ignored when looping
     bool loop = false;
     float volume = 1;
+    ClipPtr clip;
+    std::string source;
   };
   double now_ = 0;
   VoiceId next_ = 1;

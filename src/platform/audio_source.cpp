@@ -33,6 +33,7 @@ VoiceId AudioSource::startVoice(const ClipPtr& c, bool looping, bool oneShot, fl
   r.loop = looping;
   r.oneShot = oneShot;
   r.volume = vol;
+  r.frame = gameObject().engine().frame();
   VoiceId v = s->start(r);
   generation_ = s->generation();
   if (v) voices_.push_back(v);

@@ -10,6 +10,9 @@ namespace qv {
 class DeferredCalls {
  public:
   void post(std::function<void()> fn);
+  // As post, and not before `gameSeconds` of scaled game time have passed: a
+  // network that takes its time, or a callback staged to come late.
+  void postAfter(double gameSeconds, std::function<void()> fn);
   // Runs what was posted before the current frame began; what those calls post
   // waits for the next frame. A failing callback is logged and the rest still run.
   void deliver();
@@ -20,6 +23,7 @@ class DeferredCalls {
   struct Entry {
     long long frame;
     std::function<void()> fn;
+    double dueTime = 0;  // scaled game time
   };
   std::vector<Entry> queue_;
 };

@@ -2,14 +2,10 @@
 // for the scenario runner, and a small JSON file written atomically for what it remembers.
 #include "platform/desktop_host_activity.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
-#include "platform/clock.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -69,34 +65,6 @@ bool matches(const Signature& s, const std::vector<JavaValue>& args) {
   return true;
 }
 
-// Writes the whole text to a temporary file, flushes it to the disk and renames it over
-// the target, so a crash leaves either the old file or the new one, never half of one.
-bool writeAtomically(const fs::path& target, const std::string& text, std::string& error) {
-  const fs::path tmp = target.string() + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    error = std::error_code(errno, std::generic_category()).message();
-    return false;
-  }
-  bool ok =
-      std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-  if (!ok) error = std::error_code(errno, std::generic_category()).message();
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    error = std::error_code(errno, std::generic_category()).message();
-  }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    if (ec) {
-      ok = false;
-      error = ec.message();
-    }
-  }
-  if (!ok) fs::remove(tmp, ec);
-  return ok;
-}
-
 }  // namespace
 
 DesktopHostActivity::DesktopHostActivity(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) { load(); }
@@ -147,6 +115,9 @@ JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<J
     for (size_t i = 0; i < args.size(); ++i) given += (i ? ", " : "") + std::string(javaTypeName(args[i]));
     throw JavaError("java.lang.NoSuchMethodError: " + describe(*sig) + " called with (" + given + ")");
   }
+  if (failing_.count(method))
+    throw JavaError("java.lang.RuntimeException: " + std::string(kActivityClass) + "." + std::string(method) +
+                    " failed (made to fail by the scenario runner)");
   calls_.push_back(HostCall{std::string(method), args});
 
   if (method == "isLogin") return signedIn_;
@@ -184,6 +155,25 @@ JavaValue DesktopHostActivity::call(std::string_view method, const std::vector<J
   return std::string();
 }
 
+bool DesktopHostActivity::isMethod(std::string_view method) {
+  for (const Signature& s : signatures())
+    if (method == s.name) return true;
+  return false;
+}
+
+std::string DesktopHostActivity::methodNames() {
+  std::string out;
+  for (const Signature& s : signatures()) out += (out.empty() ? "" : ", ") + std::string(s.name);
+  return out;
+}
+
+void DesktopHostActivity::setFailing(std::string_view method, bool failing) {
+  if (failing)
+    failing_.emplace(method);
+  else if (auto it = failing_.find(method); it != failing_.end())
+    failing_.erase(it);
+}
+
 bool DesktopHostActivity::takeShowLeaderboardsRequest() {
   const bool was = showRequested_;
   showRequested_ = false;
@@ -192,23 +182,24 @@ bool DesktopHostActivity::takeShowLeaderboardsRequest() {
 
 void DesktopHostActivity::load() {
   const fs::path path = file();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  const bool readable = f != nullptr;
-  std::string text;
-  if (readable) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
+  std::string text, problem;
+  switch (readSmallFile(path, kMaxFileBytes, text, problem)) {
+    case ReadOutcome::Missing:
+      return;
+    case ReadOutcome::Ok:
+      break;
+    case ReadOutcome::Unreadable:
+      // It may be fine for its owner: no reason to take it away.
+      logWarning("host: " + path.string() + " cannot be read (" + problem + "); starting signed out with no scores");
+      return;
+    case ReadOutcome::NotAFile:
+    case ReadOutcome::TooLarge:
+      problem = "is " + problem;
+      break;
   }
-  std::string problem;
   bool signedIn = false;
   std::map<std::string, int, std::less<>> boards;
-  if (!readable) {
-    problem = "cannot be read";
-  } else {
+  if (problem.empty()) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
       problem = "is not a JSON object";
@@ -236,25 +227,23 @@ void DesktopHostActivity::load() {
     leaderboards_ = std::move(boards);
     return;
   }
-  // Keep the unreadable file for a look later instead of overwriting it at the next save.
+  // Keep the unusable file for a look later instead of overwriting it at the next save.
   std::string line = "host: " + path.string() + " " + problem + "; starting signed out with no scores";
-  if (readable) {
-    const fs::path aside = path.string() + ".damaged-" + utcFileStamp();
-    fs::rename(path, aside, ec);
-    line += ec ? " (could not move it aside: " + ec.message() + ")" : " (moved it aside to " + aside.string() + ")";
-  }
+  std::string error;
+  if (auto aside = moveAside(path, error))
+    line += " (moved it aside to " + aside->string() + ")";
+  else
+    line += " (could not move it aside: " + error + ")";
   logWarning(line);
 }
 
 void DesktopHostActivity::save() {
   nlohmann::json doc = {{"signedIn", signedIn_}, {"leaderboards", nlohmann::json::object()}};
   for (const auto& [board, score] : leaderboards_) doc["leaderboards"][board] = score;
-  std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  std::string error = ec ? ec.message() : std::string();
+  std::string error;
   // A board name that is not valid UTF-8 is written with replacement characters rather than failing.
-  if (error.empty() &&
-      writeAtomically(file(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error))
+  if (createDataFolder(dataDir_, error) &&
+      writeFileAtomically(file(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error))
     return;
   logWarning("host: cannot write " + file().string() + " (" + error + "); the change lasts only this session");
 }

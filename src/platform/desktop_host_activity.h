@@ -2,10 +2,12 @@
 // six methods the game calls, with a local sign-in flag and best-score table.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,8 @@ class DesktopHostActivity final : public JavaObject {
   // Sign-in and leaderboards live beside the settings, not in them: the game's clear-all
   // must not sign the player out nor wipe the scores, and the settings dump must not show them.
   static constexpr const char* kFileName = "host.json";
+  // A sign-in flag and a few scores take a few hundred bytes; anything far larger is not ours.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Reads what dataDir/host.json remembers; a damaged file is moved aside with one warning.
   explicit DesktopHostActivity(std::filesystem::path dataDir);
@@ -43,12 +47,22 @@ class DesktopHostActivity final : public JavaObject {
   // Makes a stand-in and registers both classes under their names in the bridge.
   static std::shared_ptr<DesktopHostActivity> install(JavaBridge& bridge, const std::filesystem::path& dataDir);
 
-  // Throws JavaError for an unknown method or arguments of the wrong number or type.
+  // One of the six methods the game calls on its host.
+  [[nodiscard]] static bool isMethod(std::string_view method);
+  // Their names, comma-separated, for messages.
+  [[nodiscard]] static std::string methodNames();
+
+  // Throws JavaError for an unknown method or arguments of the wrong number or type,
+  // and for a method made to fail.
   JavaValue call(std::string_view method, const std::vector<JavaValue>& args) override;
 
   // Every successful call in order, for the scenario runner's "host" list.
   [[nodiscard]] const std::vector<HostCall>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
+
+  // The scenario runner's `host fail METHOD` / `host ok METHOD`: from now on the
+  // method throws as a failing Java method does (and is not recorded as called).
+  void setFailing(std::string_view method, bool failing);
 
   [[nodiscard]] bool signedIn() const { return signedIn_; }
   [[nodiscard]] bool splashHidden() const { return splashHidden_; }
@@ -74,6 +88,7 @@ class DesktopHostActivity final : public JavaObject {
   bool showRequested_ = false;
   std::map<std::string, int, std::less<>> leaderboards_;
   std::function<void()> showListener_;
+  std::set<std::string, std::less<>> failing_;
 };
 
 }  // namespace qv

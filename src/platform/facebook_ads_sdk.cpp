@@ -43,9 +43,10 @@ class TestFbObject : public Base, public std::enable_shared_from_this<TestFbObje
   // The kind is also the format the outcome is scripted under.
   void load() override {
     sdk_.record(kind_ + "-load", {placement_});
-    const std::string r = sdk_.resultFor(kind_);
+    const auto queued = sdk_.takeQueued(kind_, "load");
+    const std::string r = queued ? queued->result : sdk_.resultFor(kind_);
     if (r == "silent") return;
-    later([r](TestFbObject& o) {
+    later(queued, [r](TestFbObject& o) {
       if (r == "fail") {
         if (o.onFailed) o.onFailed("test mode: no fill");
       } else {
@@ -56,11 +57,12 @@ class TestFbObject : public Base, public std::enable_shared_from_this<TestFbObje
   }
 
  protected:
-  // Runs fn in a later frame unless the object has been released or is gone.
+  // Runs fn in a later frame (or after the queued outcome's delay) unless the
+  // object has been released or is gone.
   template <class F>
-  void later(F fn) {
+  void later(const std::optional<QueuedOutcome>& queued, F fn) {
     std::weak_ptr<TestFbObject> self = this->shared_from_this();
-    sdk_.deferred().post([self, fn] {
+    deliverOutcome(sdk_.deferred(), queued, [self, fn] {
       if (auto p = self.lock(); p && !p->released_) fn(*p);
     });
   }
@@ -94,7 +96,9 @@ class TestInterstitial final : public TestFbObject<FbInterstitialAd> {
     sdk_.record("interstitial-show", {placement_});
     if (!loaded_) return false;
     loaded_ = false;
-    later([](TestFbObject& o) {
+    const auto queued = sdk_.takeQueued("interstitial", "show");
+    if (queued && queued->result == "silent") return true;
+    later(queued, [](TestFbObject& o) {
       auto& a = static_cast<TestInterstitial&>(o);
       fire(a.onImpression);
       fire(a.onClosed);
@@ -112,8 +116,10 @@ class TestRewarded final : public TestFbObject<FbRewardedVideoAd> {
     sdk_.record("rewarded-show", {placement_});
     if (!loaded_) throw std::runtime_error("rewarded video shown before it loaded");
     loaded_ = false;
-    const bool closes = sdk_.resultFor("rewarded") != "no-close";
-    later([closes](TestFbObject& o) {
+    const auto queued = sdk_.takeQueued("rewarded", "show");
+    if (queued && queued->result == "silent") return true;
+    const bool closes = (queued ? queued->result : sdk_.resultFor("rewarded")) != "no-close";
+    later(queued, [closes](TestFbObject& o) {
       auto& a = static_cast<TestRewarded&>(o);
       fire(a.onImpression);
       // Copies: the close handler releases the ad, and the activity's end is still reported.
@@ -138,6 +144,23 @@ void TestFacebookAdsSdk::script(std::string_view format, std::string_view result
                                 "' (one of: banner, interstitial, rewarded)");
   requireScriptedResult("facebook", format, result, words);
   scripts_[std::string(format)] = std::string(result);
+}
+
+void TestFacebookAdsSdk::queue(std::string_view format, const std::vector<std::string>& load,
+                               const std::vector<std::string>& show, std::optional<double> after) {
+  std::vector<std::string> shows;
+  if (format == "banner")
+    shows = {};
+  else if (format == "interstitial")
+    shows = {"ok", "complete", "silent"};
+  else if (format == "rewarded")
+    shows = {"ok", "complete", "no-close", "silent"};
+  else
+    throw std::invalid_argument("facebook: unknown format '" + std::string(format) +
+                                "' (one of: banner, interstitial, rewarded)");
+  if (format == "banner" && !show.empty()) throw std::invalid_argument("facebook banner: only load= can be queued");
+  queued_.add("facebook", format, "load", load, after, {"ok", "complete", "fail", "silent"});
+  queued_.add("facebook", format, "show", show, after, shows);
 }
 
 std::string TestFacebookAdsSdk::resultFor(const std::string& format) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ad_call_log.h"
 #include "platform/deferred_calls.h"
 #include "platform/engine_system.h"
 
@@ -86,10 +87,19 @@ class FacebookAdsSdk : public EngineSystem {
 //   rewarded:     complete (loads; a show is closed, then its activity destroyed) |
 //                 no-close (loads; the activity is destroyed without a close) | fail | silent
 // Unscripted formats complete. Initialisation completes in a later frame.
+// Queued outcomes (queue()) come first, one an attempt:
+//   load (banner, interstitial, rewarded): ok | fail | silent
+//   show: interstitial ok | silent; rewarded ok | no-close | silent
 class TestFacebookAdsSdk final : public FacebookAdsSdk {
  public:
   void script(std::string_view format, std::string_view result);
+  void queue(std::string_view format, const std::vector<std::string>& load, const std::vector<std::string>& show,
+             std::optional<double> after);
   [[nodiscard]] std::string resultFor(const std::string& format) const;
+  // The next queued outcome of that format and phase, if any.
+  [[nodiscard]] std::optional<QueuedOutcome> takeQueued(std::string_view format, std::string_view phase) {
+    return queued_.take(format, phase);
+  }
 
   [[nodiscard]] bool isInitialized() const override { return initialized_; }
   void initialize() override;
@@ -107,6 +117,7 @@ class TestFacebookAdsSdk final : public FacebookAdsSdk {
 
  private:
   std::map<std::string, std::string, std::less<>> scripts_;
+  OutcomeQueues queued_;
   DeferredCalls deferred_;
   bool initialized_ = false;
   bool initializing_ = false;

@@ -2,7 +2,6 @@
 // onGUI of every active component, and the draw commands they produce.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -72,7 +71,7 @@ class GuiSystem : public EngineSystem {
   bool followInput_ = false;
   Vec2 mouse_;
   bool held_ = false;
-  std::deque<GuiEvent> queue_;
+  std::vector<GuiEvent> queue_;
   std::vector<GuiEvent> events_;
   std::vector<GuiDrawCommand> draws_;
   std::map<std::string, GuiSkinPtr, std::less<>> skins_;

@@ -22,6 +22,7 @@ struct HttpTransfer {
   bool tooLarge = false;
   bool done = false;
   long status = 0;
+  std::size_t serial = 0;  // its entry in the client's log
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~HttpTransfer() {
@@ -78,6 +79,8 @@ HttpClient::~HttpClient() {
     t->done = true;
   }
   active_.clear();
+  for (auto& t : held_) t->done = true;
+  held_.clear();
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -88,13 +91,20 @@ HttpRequest HttpClient::postForm(const std::string& url, const FormFields& field
 }
 
 HttpRequest HttpClient::start(const std::string& method, const std::string& url, const FormFields* fields) {
-  log_.push_back({method, url, fields ? *fields : FormFields{}, Engine::exists() ? Engine::current().frame() : 0});
+  HttpLogEntry entry;
+  entry.method = method;
+  entry.url = url;
+  if (fields) entry.fields = *fields;
+  entry.frame = Engine::exists() ? Engine::current().frame() : 0;
+  entry.serial = ++serial_;
+  log_.push_back(std::move(entry));
   auto t = std::make_shared<detail::HttpTransfer>();
   t->maxBytes = options_.maxReplyBytes;
+  t->serial = serial_;
   auto refuse = [&](std::string why) {
     t->error = std::move(why);
-    t->done = true;
     logWarning("http: " + method + " " + url + ": " + t->error);
+    handOver(*t);
     return HttpRequest(t);
   };
   if (!multi_) return refuse("the transfer engine is not available");
@@ -175,10 +185,42 @@ void HttpClient::finish(void* easyHandle, int code) {
   } else if (t->status < 200 || t->status >= 300) {
     t->error = "HTTP " + std::to_string(t->status);
   }
-  t->done = true;
   // The easy handle is done with; free it now rather than with the last handle.
   curl_easy_cleanup(t->easy);
   t->easy = nullptr;
+  for (auto entry = log_.rbegin(); entry != log_.rend(); ++entry)
+    if (entry->serial == t->serial) {
+      entry->held = holding_;
+      entry->status = t->status;
+      entry->error = t->error;
+      entry->replySize = t->reply.size();
+      entry->replyStart = t->reply.substr(0, HttpLogEntry::kReplyKept);
+      break;
+    }
+  if (holding_)
+    held_.push_back(t);
+  else
+    handOver(*t);
+}
+
+void HttpClient::handOver(detail::HttpTransfer& t) {
+  t.done = true;
+  for (auto e = log_.rbegin(); e != log_.rend(); ++e)
+    if (e->serial == t.serial) {
+      e->done = true;
+      e->held = false;
+      e->status = t.status;
+      e->error = t.error;
+      break;
+    }
+}
+
+void HttpClient::holdReplies(bool hold) {
+  holding_ = hold;
+  if (hold) return;
+  auto due = std::move(held_);
+  held_.clear();
+  for (auto& t : due) handOver(*t);
 }
 
 }  // namespace qv

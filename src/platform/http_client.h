@@ -58,12 +58,21 @@ class HttpRequest {
   std::shared_ptr<detail::HttpTransfer> t_;
 };
 
-// One request as it was handed to the network, for the state dump.
+// One request as it was handed to the network, and how it ended, for the state dump.
 struct HttpLogEntry {
+  static constexpr std::size_t kReplyKept = 256;  // bytes of the reply kept here
+
   std::string method;
   std::string url;
   FormFields fields;
   long long frame = 0;
+  std::size_t serial = 0;  // the request's number in this client
+  bool done = false;       // finished and handed to the game
+  bool held = false;       // finished, but held back (holdReplies)
+  long status = 0;         // the HTTP status, 0 when none came
+  std::string error;       // as HttpRequest::error()
+  std::size_t replySize = 0;
+  std::string replyStart;  // the reply's first kReplyKept bytes
 };
 
 class HttpClient final : public EngineSystem {
@@ -88,6 +97,13 @@ class HttpClient final : public EngineSystem {
   // time-outs). Never called from a frame: the headless runner calls it between
   // frames, so a reply always arrives in the frame after its request.
   void finishAll();
+  // The scenario runner's `http hold` / `http release`: while holding, requests
+  // still go out and finish, but the game sees them as under way; a release
+  // hands every held reply over at once, in the order they finished.
+  void holdReplies(bool hold);
+  [[nodiscard]] bool holdingReplies() const noexcept { return holding_; }
+  [[nodiscard]] std::size_t heldReplies() const noexcept { return held_.size(); }
+
   [[nodiscard]] const std::vector<HttpLogEntry>& log() const noexcept { return log_; }
   void clearLog() { log_.clear(); }
   [[nodiscard]] const HttpOptions& options() const noexcept { return options_; }
@@ -95,11 +111,15 @@ class HttpClient final : public EngineSystem {
  private:
   HttpRequest start(const std::string& method, const std::string& url, const FormFields* fields);
   void finish(void* easy, int curlCode);
+  void handOver(detail::HttpTransfer& t);
 
   HttpOptions options_;
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<detail::HttpTransfer>> active_;
   std::vector<HttpLogEntry> log_;
+  std::size_t serial_ = 0;
+  bool holding_ = false;
+  std::vector<std::shared_ptr<detail::HttpTransfer>> held_;
 };
 
 }  // namespace qv

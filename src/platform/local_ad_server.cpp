@@ -20,8 +20,10 @@ LocalAdServer::LocalAdServer(const std::string& host, int port, const std::strin
   // Interstitials are served as interstitials (type 1).
   for (const Reply r : {Reply{kBannerConfigPath, "3"}, Reply{kInterstitialConfigPath, "3~1"},
                         Reply{kRewardedConfigPath, "3"}, Reply{kStartupProbePath, "ok"}}) {
-    auto answer = [body = r.body](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "text/plain");
+    replies_[std::string(r.path)] = r.body;
+    auto answer = [this, path = std::string(r.path)](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.set_content(replies_[path], "text/plain");
     };
     server_->Get(std::string(r.path), answer);
     server_->Post(std::string(r.path), answer);
@@ -41,6 +43,11 @@ LocalAdServer::LocalAdServer(const std::string& host, int port, const std::strin
 LocalAdServer::~LocalAdServer() {
   server_->stop();
   if (thread_.joinable()) thread_.join();
+}
+
+void LocalAdServer::setReply(std::string_view path, std::string body) {
+  std::lock_guard lock(mutex_);
+  replies_[std::string(path)] = std::move(body);
 }
 
 std::string LocalAdServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }

@@ -3,8 +3,11 @@
 // every format, so the test-mode ads show on the desktop and in scripts.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace httplib {
@@ -27,8 +30,14 @@ class LocalAdServer {
   // "http://127.0.0.1:PORT", to give to setAdServerBase.
   [[nodiscard]] std::string base() const;
 
+  // What one endpoint answers from now on (the scenario runner's ad-reply), so
+  // that other networks' chains can be staged without a server of one's own.
+  void setReply(std::string_view path, std::string body);
+
  private:
   std::unique_ptr<httplib::Server> server_;
+  mutable std::mutex mutex_;  // the replies are read on the server's thread
+  std::map<std::string, std::string, std::less<>> replies_;
   std::thread thread_;
   int port_ = 0;
 };

@@ -32,33 +32,46 @@ void Screen::setResolution(int width, int height, bool fullscreen) {
   fullscreen_ = fullscreen;
 }
 
-void Screen::captureScreenshot(std::string path) {
-  if (path.empty()) {
+void Screen::captureScreenshot(std::string path) { queueScreenshot({std::move(path), 0, 0}); }
+
+void Screen::captureScreenshot(std::string path, int width, int height) {
+  if (width < 1 || height < 1) {
+    logError("Screen: invalid screenshot size " + std::to_string(width) + " x " + std::to_string(height) + " for " +
+             path);
+    return;
+  }
+  queueScreenshot({std::move(path), width, height});
+}
+
+void Screen::queueScreenshot(ScreenshotRequest shot) {
+  if (shot.path.empty()) {
     logError("Screen: screenshot without a file name");
     return;
   }
-  pending_.push_back(std::move(path));
+  if (!dataFolder_.empty() && std::filesystem::path(shot.path).is_relative())
+    shot.path = (dataFolder_ / shot.path).string();
+  pending_.push_back(std::move(shot));
 }
 
 void Screen::endFrame() {
   if (pending_.empty()) return;
-  std::vector<std::string> batch;
+  std::vector<ScreenshotRequest> batch;
   batch.swap(pending_);
-  for (std::string& path : batch) {
+  for (ScreenshotRequest& shot : batch) {
     if (screenshotWriter) {
       bool ok = false;
       try {
-        ok = screenshotWriter(path);
+        ok = screenshotWriter(shot);
       } catch (const std::exception& e) {
-        logError("Screen: screenshot " + path + " failed: " + e.what());
+        logError("Screen: screenshot " + shot.path + " failed: " + e.what());
         continue;
       }
       if (!ok) {
-        logError("Screen: screenshot " + path + " could not be written");
+        logError("Screen: screenshot " + shot.path + " could not be written");
         continue;
       }
     }
-    captured_.push_back(std::move(path));
+    captured_.push_back(std::move(shot.path));
   }
 }
 

@@ -2,6 +2,7 @@
 // and screenshot capture at the end of the frame.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@ struct ResolutionRequest {
   int width = 0;
   int height = 0;
   bool fullscreen = false;
+};
+
+struct ScreenshotRequest {
+  std::string path;
+  // 0 x 0: the picture as the screen shows it; else the frame drawn apart at
+  // this size, whatever shape the screen has.
+  int width = 0;
+  int height = 0;
 };
 
 // Installed with engine.get<qv::Screen>().
@@ -48,24 +57,34 @@ class Screen : public EngineSystem {
   [[nodiscard]] int sleepTimeout() const noexcept { return sleepTimeout_; }
   void setSleepTimeout(int value) noexcept { sleepTimeout_ = value; }
 
-  // Captured at the end of this frame, after removals, as a PNG file at path.
+  // Captured at the end of this frame, after removals, as a PNG file at path;
+  // a relative path lands in the data folder.
   void captureScreenshot(std::string path);
-  [[nodiscard]] const std::vector<std::string>& pendingScreenshots() const noexcept { return pending_; }
+  // The same, drawn apart at width x height pixels; sizes below 1 are an error.
+  void captureScreenshot(std::string path, int width, int height);
+  // The application's data folder, where relative screenshot paths go; empty
+  // (headless): they stay relative to the working folder.
+  void setDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+  [[nodiscard]] const std::vector<ScreenshotRequest>& pendingScreenshots() const noexcept { return pending_; }
   // Paths handed to the writer (or, headless, recorded) so far, in order.
   [[nodiscard]] const std::vector<std::string>& capturedScreenshots() const noexcept { return captured_; }
-  // The desktop sets a writer that reads back the frame and saves the PNG; it
-  // returns false on failure (logged). Without one the paths are only recorded.
-  std::function<bool(const std::string& path)> screenshotWriter;
+  // The desktop sets a writer that draws or reads back the frame and saves the
+  // PNG; it returns false on failure (logged). Without one the paths are only
+  // recorded.
+  std::function<bool(const ScreenshotRequest&)> screenshotWriter;
 
   void endFrame() override;
 
  private:
+  void queueScreenshot(ScreenshotRequest shot);
+
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   bool fullscreen_ = false;
   int sleepTimeout_ = kSystemSetting;
   std::optional<ResolutionRequest> lastRequest_;
-  std::vector<std::string> pending_;
+  std::filesystem::path dataFolder_;
+  std::vector<ScreenshotRequest> pending_;
   std::vector<std::string> captured_;
 };
 

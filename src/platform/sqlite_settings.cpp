@@ -2,7 +2,9 @@
 // trusting it, and move a bad one aside so that the next start is clean.
 #include "platform/sqlite_settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -11,7 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "platform/clock.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -321,27 +323,16 @@ std::optional<Values> readValuesOnly(const fs::path& file) {
   return std::nullopt;
 }
 
-// Renames the file (and its log and lock companions, so the copy opens as it was)
-// to a free "<name>.damaged-<time>" beside it. Returns the new name, or empty with `error` set.
-fs::path moveAside(const fs::path& file, std::string& error) {
-  const std::string base = file.string() + ".damaged-" + utcFileStamp();
-  std::error_code ec;
-  for (int n = 0; n < 1000; ++n) {
-    const fs::path aside = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-    if (fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec)) continue;
-    fs::rename(file, aside, ec);
-    if (ec) {
-      error = ec.message();
-      return {};
-    }
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-      const fs::path from = file.string() + companion;
-      if (fs::exists(from, ec)) fs::rename(from, aside.string() + companion, ec);
-    }
-    return aside;
-  }
-  error = "no free name beside it";
-  return {};
+// The log and lock companions go with the file, so the copy opens as it was.
+std::optional<fs::path> moveFileAside(const fs::path& file, std::string& error) {
+  return moveAside(file, error, {"-wal", "-shm", "-journal"});
+}
+
+// SQLite would create the file with the umask's permissions; it holds the player's
+// records, so it is made owner-only first (the log and lock files copy its mode).
+void createPrivately(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
 }
 
 std::string countText(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
@@ -385,13 +376,14 @@ std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
 std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::filesystem::path& dataDir, const Options& options) {
   const fs::path file = dataDir / kFileName;
   const std::string kMemory = ", keeping settings in memory for this session";
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
+  if (std::string error; !createDataFolder(dataDir, error)) {
     logWarning("settings: cannot create the data folder " + dataDir.string() + " for " + file.string() + " (" +
-               ec.message() + ")" + kMemory);
+               error + ")" + kMemory);
     return openInMemory();
   }
+  std::error_code ec;
+  const bool existed = fs::exists(file, ec);
+  if (!existed) createPrivately(file);
 
   auto adopt = [&](Probe& probe) -> std::unique_ptr<SqliteSettings> {
     std::unique_ptr<SqliteSettings> store(new SqliteSettings(probe.db, file));
@@ -407,7 +399,6 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::filesystem::path
   std::unique_ptr<SqliteSettings> store;
   if (probe.fault == Fault::None && (store = adopt(probe))) return store;
 
-  const bool existed = fs::exists(file, ec);
   std::string line = "settings: " + file.string();
   switch (probe.fault) {
     case Fault::Damaged:
@@ -433,11 +424,11 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::filesystem::path
     line += kMemory;
   } else {
     std::string error;
-    const fs::path aside = moveAside(file, error);
-    if (aside.empty()) {
+    const std::optional<fs::path> aside = moveFileAside(file, error);
+    if (!aside) {
       line += "; could not move it aside (" + error + ")" + kMemory;
     } else {
-      line += "; moved it aside to " + aside.string();
+      line += "; moved it aside to " + aside->string();
       Probe fresh = openChecked(file, options.busyTimeout);
       if (fresh.fault == Fault::None) store = adopt(fresh);
       if (store)

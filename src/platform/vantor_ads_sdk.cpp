@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/ad_call_log.h"
@@ -55,6 +56,18 @@ void TestVantorAdsSdk::script(std::string_view format, std::string_view result) 
   scripts_[isFormat ? f : std::string(format)] = std::string(result);
 }
 
+void TestVantorAdsSdk::queue(std::string_view format, const std::vector<std::string>& load,
+                             const std::vector<std::string>& show, std::optional<double> after) {
+  const std::string f = lower(format);
+  const bool placement = f == "interstitial" || f == "rewarded";
+  if (!placement && f != "init" && f != "banner")
+    throw std::invalid_argument("vantor: unknown format '" + std::string(format) +
+                                "' (one of: init, banner, interstitial, rewarded)");
+  if (!placement && !show.empty()) throw std::invalid_argument("vantor " + f + ": only load= can be queued");
+  queued_.add("vantor", f, "load", load, after, {"ok", "complete", "fail", "silent"});
+  queued_.add("vantor", f, "show", show, after, {"ok", "complete", "skip", "fail", "show-fail", "silent"});
+}
+
 std::string TestVantorAdsSdk::formatOf(const std::string& placementId) {
   const std::string p = lower(placementId);
   if (p.find("reward") != std::string::npos) return "rewarded";
@@ -73,9 +86,10 @@ void TestVantorAdsSdk::initialize(const std::string& gameId, bool testMode, bool
                                   std::weak_ptr<VantorAdsInitializationListener> listener) {
   callLog().add("vantor", "initialize",
                 {gameId, testMode ? "test" : "live", enablePerPlacementLoad ? "per-placement" : "all"});
-  const std::string r = resultFor("init");
+  const auto queued = queued_.take("init", "load");
+  const std::string r = queued ? (queued->result == "ok" ? "complete" : queued->result) : resultFor("init");
   if (r == "silent") return;
-  deferred_.post([this, r, listener] {
+  deliverOutcome(deferred_, queued, [this, r, listener] {
     if (r == "complete") initialized_ = true;
     auto l = listener.lock();
     if (!l) return;
@@ -88,9 +102,11 @@ void TestVantorAdsSdk::initialize(const std::string& gameId, bool testMode, bool
 
 void TestVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<VantorAdsLoadListener> listener) {
   callLog().add("vantor", "load", {placementId});
-  const std::string r = initialized_ ? resultFor(placementId) : "not-initialized";
+  // A load before initialisation fails whatever was queued, and uses up nothing.
+  const auto queued = initialized_ ? queued_.take(formatOf(placementId), "load") : std::nullopt;
+  const std::string r = !initialized_ ? "not-initialized" : queued ? queued->result : resultFor(placementId);
   if (r == "silent") return;
-  deferred_.post([this, r, placementId, listener] {
+  deliverOutcome(deferred_, queued, [this, r, placementId, listener] {
     auto l = listener.lock();
     if (r == "not-initialized") {
       if (l) l->OnVantorAdsFailedToLoad(placementId, VantorAdsLoadError::InitializeFailed, "not initialised");
@@ -106,9 +122,11 @@ void TestVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<Vantor
 void TestVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<VantorAdsShowListener> listener) {
   callLog().add("vantor", "show", {placementId});
   const bool ready = loaded_.erase(placementId) > 0;
-  const std::string r = ready ? resultFor(placementId) : "not-ready";
+  const auto queued = ready ? queued_.take(formatOf(placementId), "show") : std::nullopt;
+  std::string r = !ready ? "not-ready" : queued ? queued->result : resultFor(placementId);
+  if (r == "fail") r = queued ? "show-fail" : "complete";  // the standing "fail" was the load's
   if (r == "silent") return;
-  deferred_.post([r, placementId, listener] {
+  deliverOutcome(deferred_, queued, [r, placementId, listener] {
     auto l = listener.lock();
     if (!l) return;
     if (r == "not-ready") {
@@ -130,10 +148,11 @@ void TestVantorAdsSdk::bannerSetPosition(VantorBannerPosition position) {
 
 void TestVantorAdsSdk::bannerLoad(const std::string& placementId, VantorBannerLoadOptions options) {
   callLog().add("vantor", "banner-load", {placementId});
-  const std::string r = initialized_ ? resultFor("banner") : "fail";
+  const auto queued = initialized_ ? queued_.take("banner", "load") : std::nullopt;
+  const std::string r = !initialized_ ? "fail" : queued ? queued->result : resultFor("banner");
   if (r == "silent") return;
-  deferred_.post([this, r, options = std::move(options)] {
-    if (r == "complete") {
+  deliverOutcome(deferred_, queued, [this, r, options = std::move(options)] {
+    if (r == "complete" || r == "ok") {
       bannerLoaded_ = true;
       if (options.loadCallback) options.loadCallback();
     } else if (options.errorCallback) {

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/ad_call_log.h"
 #include "platform/deferred_calls.h"
 #include "platform/engine_system.h"
 
@@ -84,10 +87,16 @@ class VantorAdsSdk : public EngineSystem {
 //           show is skipped) | show-fail (loads, the show fails) | fail (no fill) | silent
 // "silent" never calls back. Unscripted formats complete. Placements are told
 // apart by their id ("reward", "inter", "banner" in any letter case).
+// Queued outcomes (queue()) come first, one an attempt:
+//   load (init, banner, interstitial, rewarded): ok | fail | silent
+//   show (interstitial, rewarded):               ok | skip | fail | silent
+// ("complete" may stand for ok, "show-fail" for a failed show).
 class TestVantorAdsSdk final : public VantorAdsSdk {
  public:
   // Throws std::invalid_argument naming the accepted words.
   void script(std::string_view format, std::string_view result);
+  void queue(std::string_view format, const std::vector<std::string>& load, const std::vector<std::string>& show,
+             std::optional<double> after);
 
   void initialize(const std::string& gameId, bool testMode, bool enablePerPlacementLoad,
                   std::weak_ptr<VantorAdsInitializationListener> listener) override;
@@ -111,6 +120,7 @@ class TestVantorAdsSdk final : public VantorAdsSdk {
   static std::string formatOf(const std::string& placementId);
 
   std::map<std::string, std::string, std::less<>> scripts_;
+  OutcomeQueues queued_;
   std::set<std::string> loaded_;
   DeferredCalls deferred_;
   bool initialized_ = false;

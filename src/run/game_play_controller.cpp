@@ -5,7 +5,7 @@
 
 #include "ads/ad_engine.h"
 #include "core/host_activity.h"
-#include "menus/car_selection.h"
+#include "core/shared_state.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/java_bridge.h"
@@ -52,7 +52,7 @@ void GamePlayController::start() {
   collectedCoinsCounts = 0;
   if (!camScript)
     if (auto* cam = qv::Camera::main()) camScript = cam->gameObject().getComponent<carCamera>();
-  int idx = carSelection::carIndex;
+  int idx = SharedState::carIndex;
   if (idx >= 0 && static_cast<std::size_t>(idx) < playerCars.size())
     if (auto* tmpl = playerCars[static_cast<std::size_t>(idx)].get()) playerObj = &e.instantiate(*tmpl);
   if (auto* cam = camScript.get())

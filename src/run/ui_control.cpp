@@ -1,8 +1,8 @@
 // Press and release rules of the in-run buttons; brake and nitrous keys.
 #include "run/ui_control.h"
 
+#include "core/menu_ray.h"
 #include "core/sound_controller.h"
-#include "menus/menu_ray.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"

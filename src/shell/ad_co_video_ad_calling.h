@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "core/shared_state.h"
 #include "platform/component.h"
-#include "platform/process_state.h"
 #include "platform/ref.h"
 
 class AdCoVideoAdCalling : public qv::Behaviour<AdCoVideoAdCalling> {
  public:
-  static inline bool is_reward_btn = false;
+  static inline bool& is_reward_btn = SharedState::is_reward_btn;
 
   qv::Ref<qv::GameObject> AdCoButton;
   qv::Ref<qv::GameObject> AdCoButton_exit;
@@ -47,5 +47,4 @@ class AdCoVideoAdCalling : public qv::Behaviour<AdCoVideoAdCalling> {
 
  private:
   void setPromptText(const char* path, const std::string& text);
-  static inline qv::ProcessReset reset_{[] { is_reward_btn = false; }};
 };

@@ -10,6 +10,7 @@
 #include "app/game_inspection.h"
 #include "content/content.h"
 #include "desktop/desktop_vantor_ads_sdk.h"
+#include "desktop/gl_capture.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "platform/ad_settings.h"
@@ -87,7 +88,15 @@ bool WebGame::open(std::string& error) {
   e.get<TweenSystem>();
   e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
-  screen.screenshotWriter = [this](const std::string& path) { return writePng(path, frame_.readPicture()); };
+  // As in the window game: a sized shot is drawn apart, off-screen.
+  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
+    if (shot.width > 0)
+      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
+    glReadBuffer(GL_BACK);
+    return writePng(shot.path, readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height,
+                                          frame_.box.width, frame_.box.height));
+  };
+  screen.setDataFolder(config_.persistentStorage ? kWebDataDir : "/tmp/quorvane");
   // The page decides the canvas's size; a request for another is only noted.
   screen.onResolutionRequest = [](const ResolutionRequest& r) {
     logInfo("screen: the browser keeps its size (asked for " + std::to_string(r.width) + "x" +

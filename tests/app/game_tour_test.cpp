@@ -51,14 +51,25 @@ TourRun tour(std::uint64_t seed, double seconds, const std::filesystem::path& da
 }
 
 TEST(GameTour, GoesThroughTheWholeGameWithoutAFailedAction) {
-  qvtest::TempDir dir;
-  const TourRun r = tour(2, 300, dir.path() / "data");
+  constexpr const char* kKeys[] = {"consents",     "menu-visits", "runs", "highway", "city",      "pauses",
+                                   "video-offers", "bonuses",     "exit-prompts", "days", "ad-scripts"};
+  auto reachedAll = [&](const TourRun& r) {
+    for (const char* key : kKeys)
+      if (!r.progress.count(key) || r.progress.at(key) < 1) return false;
+    return true;
+  };
+  // How long the tour takes depends on how long its runs last before a crash,
+  // so it gets longer and longer goes (each one the same tour from the start).
+  TourRun r;
+  for (double seconds = 300; seconds <= 4800; seconds *= 2) {
+    qvtest::TempDir dir;
+    r = tour(2, seconds, dir.path() / "data");
+    if (r.status != qv::kExitOk || reachedAll(r)) break;
+  }
   ASSERT_EQ(r.status, qv::kExitOk) << r.err;
   // A press the game could not take shows as an "autopilot: ..." line.
   EXPECT_EQ(r.err.find("autopilot:"), std::string::npos) << r.err;
-  for (const char* key : {"consents", "menu-visits", "runs", "highway", "city", "pauses", "video-offers", "bonuses",
-                          "exit-prompts", "days", "ad-scripts"})
-    EXPECT_GE(r.progress.count(key) ? r.progress.at(key) : 0, 1) << key << "\n" << r.out;
+  for (const char* key : kKeys) EXPECT_GE(r.progress.count(key) ? r.progress.at(key) : 0, 1) << key << "\n" << r.out;
   EXPECT_EQ(r.progress.at("consents"), 1);
   // Every run returns to a scene of the game; the start-up scene is left for good.
   ASSERT_FALSE(r.samples.empty());

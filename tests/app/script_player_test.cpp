@@ -36,6 +36,28 @@ class Recorder final : public qv::ScriptTarget {
   }
   void dump() override { add("dump"); }
   void quit() override { add("quit"); }
+  void pointerMove(qv::Vec2 p) override { add("move " + pt(p)); }
+  void setSetting(const qv::SettingAssignment& a) override { add("set " + a.key); }
+  void unsetSetting(std::string_view k) override { add("unset " + std::string(k)); }
+  void watch(const std::vector<std::string>& names) override { add("watch " + std::to_string(names.size())); }
+  void setHostFault(std::string_view m, bool failing) override {
+    add(std::string("host ") + (failing ? "fail " : "ok ") + std::string(m));
+  }
+  void queueAds(std::string_view n, std::string_view f, const std::vector<std::string>& load,
+                const std::vector<std::string>& show, std::optional<double> after) override {
+    add("queue " + std::string(n) + " " + std::string(f) + " " + std::to_string(load.size()) + "/" +
+        std::to_string(show.size()) + (after ? " after" : ""));
+  }
+  void setAdReply(std::string_view f, std::string_view body) override {
+    add("ad-reply " + std::string(f) + " " + std::string(body));
+  }
+  void holdHttp(bool hold) override { add(hold ? "http hold" : "http release"); }
+  void setTimeScale(float s, std::optional<double> seconds) override {
+    std::ostringstream o;
+    o << "timescale " << s;
+    if (seconds) o << " for " << *seconds;
+    add(o.str());
+  }
 
   int frame = 0;
 

@@ -182,8 +182,8 @@ TEST(ScreenShotTest, GNumbersTheFilesAcrossPresses) {
                                           "ScreenShot-640X1136-2.png"};
   EXPECT_EQ(screen.capturedScreenshots(), expected);
   EXPECT_EQ(h.settings().getInt("number"), 3);
-  ASSERT_TRUE(screen.lastResolutionRequest().has_value());
-  EXPECT_FALSE(screen.lastResolutionRequest()->fullscreen);
+  EXPECT_FALSE(screen.lastResolutionRequest().has_value()) << "the pictures are drawn apart; the screen keeps its shape";
+  EXPECT_EQ(screen.width(), 800);
 }
 
 }  // namespace

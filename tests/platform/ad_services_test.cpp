@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ad_call_log.h"
+#include "platform/adcolony_sdk.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
@@ -55,6 +56,34 @@ TEST(AdServices, ScriptedResultsReachTheNetworkAndSetReachability) {
   EXPECT_TRUE(qv::device().networkReachable());
   qv::setNetworkReachable(false);
   EXPECT_FALSE(qv::device().networkReachable());
+}
+
+TEST(AdServices, QueuedOutcomesServeOneAttemptEachAtTheirDelayThenTheStandingResult) {
+  qvtest::Harness h;
+  auto& adc = dynamic_cast<qv::TestAdColonySdk&>(qv::adColonySdk());
+  adc.setZoneFormat("zone", "rewarded");
+  std::vector<std::string> seen;
+  adc.onInterstitialRequestFailed.add(&seen, [&](const std::string&) {
+    seen.push_back(std::to_string(qv::engine().frame()) + " failed");
+  });
+  adc.onInterstitialAvailable.add(&seen, [&](qv::AdColonyInterstitialPtr) {
+    seen.push_back(std::to_string(qv::engine().frame()) + " available");
+  });
+  ASSERT_TRUE(qv::scriptTestAd("adcolony", "rewarded", "fail"));
+  std::string error;
+  // Half a second of game time is 30 frames of 1/60 s.
+  ASSERT_TRUE(qv::queueTestAds("adcolony", "rewarded", {"fail-twice", "ok"}, {}, 0.5, &error)) << error;
+  for (int i = 0; i < 3; ++i) {
+    adc.requestInterstitialAd("zone", nullptr);
+    h.step(40);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"30 failed", "30 failed", "70 available", "81 failed"}));
+
+  // A bad word queues nothing, not even the good ones before it.
+  EXPECT_FALSE(qv::queueTestAds("facebook", "rewarded", {"ok"}, {"no-close", "never"}, std::nullopt, &error));
+  EXPECT_NE(error.find("facebook rewarded show: unknown result 'never'"), std::string::npos) << error;
+  EXPECT_FALSE(qv::queueTestAds("vantor", "init", {}, {"ok"}, std::nullopt, &error));
+  EXPECT_NE(error.find("only load= can be queued"), std::string::npos) << error;
 }
 
 TEST(AdServices, ScriptingRefusesAnSdkThatIsNotInTestMode) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -72,6 +73,50 @@ TEST(AnalyticsTest, AnUnwritableFolderKeepsTheEventsInMemoryWithAWarning) {
   EXPECT_EQ(a.events().size(), 2u);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AnalyticsTest, TheFileRotatesPastItsLimitKeepingOneOlderFile) {
+  qvtest::TempDir dir;
+  const auto file = dir.path() / qv::JsonlAnalytics::kFileName;
+  const auto older = dir.path() / "analytics.jsonl.1";
+  const std::string pad(300, 'x');
+  auto launch = [&](int events) {
+    qv::JsonlAnalytics a(dir.path(), 1000);
+    for (int i = 0; i < events; ++i) a.customEvent("e", {{"pad", pad}});
+  };
+  // A line is about 340 bytes: two fit under 1000, the third starts a new file.
+  launch(3);
+  EXPECT_EQ(lines(older).size(), 2u);
+  EXPECT_EQ(lines(file).size(), 1u);
+  for (int start = 0; start < 5; ++start) launch(2);  // 13 events in all
+  EXPECT_EQ(lines(older).size(), 2u);
+  EXPECT_EQ(lines(file).size(), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / "analytics.jsonl.2"));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(AnalyticsTest, ALinkPlantedAtTheFileIsNotFollowed) {
+  qvtest::TempDir dir;
+  const auto victim = dir.path() / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir.path() / qv::JsonlAnalytics::kFileName);
+  std::vector<std::string> warnings;
+  auto old = qv::setLogSink([&](qv::LogLevel l, std::string_view m) {
+    if (l == qv::LogLevel::Warning) warnings.emplace_back(m);
+  });
+  qv::JsonlAnalytics a(dir.path());
+  a.gameStart();
+  qv::setLogSink(old);
+  EXPECT_EQ(a.events().size(), 1u);
+  EXPECT_EQ(warnings.size(), 1u);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
 }  // namespace

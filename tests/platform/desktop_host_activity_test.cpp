@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/log.h"
 #include "support/harness.h"
@@ -135,12 +137,30 @@ TEST_F(DesktopHostActivityTest, InstallRegistersTheActivityAndThePlayerClass) {
 }
 
 TEST_F(DesktopHostActivityTest, ADamagedStateFileIsMovedAsideWithOneWarning) {
-  for (const char* text : {"{not json", "[1, 2]", R"({"signedIn": "yes"})", R"({"leaderboards": {"Best Score": 1.5}})",
-                           R"({"leaderboards": {"Best Score": 99999999999}})"}) {
-    SCOPED_TRACE(text);
+  const fs::path outside = tmp_.path() / "elsewhere.json";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  };
+  auto text = [](std::string t) { return [t](const fs::path& file) { std::ofstream(file) << t; }; };
+  const Case cases[] = {
+      {"not json", text("{not json")},
+      {"an array", text("[1, 2]")},
+      {"signedIn not a boolean", text(R"({"signedIn": "yes"})")},
+      {"a fractional score", text(R"({"leaderboards": {"Best Score": 1.5}})")},
+      {"a score past 32 bits", text(R"({"leaderboards": {"Best Score": 99999999999}})")},
+      // Sound JSON, but far past any state of ours: it is not read into memory whole.
+      {"oversized", text(R"({"signedIn": true})" + std::string(DesktopHostActivity::kMaxFileBytes, ' '))},
+      {"a link", [&](const fs::path& file) {
+         std::ofstream(outside) << R"({"signedIn": true})";
+         fs::create_symlink(outside, file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fs::remove_all(dir());
     fs::create_directories(dir());
-    std::ofstream(dir() / DesktopHostActivity::kFileName) << text;
+    c.plant(dir() / DesktopHostActivity::kFileName);
     warnings_.clear();
     DesktopHostActivity host(dir());
     ASSERT_EQ(warnings_.size(), 1u);
@@ -154,6 +174,30 @@ TEST_F(DesktopHostActivityTest, ADamagedStateFileIsMovedAsideWithOneWarning) {
     host.call("onSignInButtonClicked", {});
     EXPECT_TRUE(DesktopHostActivity(dir()).signedIn());
   }
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"signedIn": true})");
+}
+
+TEST_F(DesktopHostActivityTest, TheStateIsWrittenOwnerOnlyAndNeverThroughAPlantedLink) {
+  const fs::path victim = tmp_.path() / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_directories(dir());
+  // The name the temporary file once had.
+  fs::create_symlink(victim, dir() / "host.json.tmp");
+  fs::create_symlink(victim, dir() / "host.json");
+  const fs::path fresh = tmp_.path() / "new" / "quorvane";
+  for (const fs::path& folder : {dir(), fresh}) {
+    SCOPED_TRACE(folder.string());
+    DesktopHostActivity host(folder);
+    host.call("onSignInButtonClicked", {});
+    EXPECT_TRUE(DesktopHostActivity(folder).signedIn());
+    const fs::path file = folder / DesktopHostActivity::kFileName;
+    ASSERT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
 TEST_F(DesktopHostActivityTest, AnUnwritableFolderKeepsTheStateForTheSession) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,9 @@ TEST(Screen, ScreenshotsAtTheEndOfTheFrame) {
     o.addComponent<ScreenshotAtEnd>().order = &order;
   });
   h.start("S");
-  s.screenshotWriter = [&](const std::string& path) {
-    order.push_back("wrote " + path);
-    return path != "fail.png";
+  s.screenshotWriter = [&](const qv::ScreenshotRequest& shot) {
+    order.push_back("wrote " + shot.path);
+    return shot.path != "fail.png";
   };
   // Removed this frame; the capture still comes after the removal.
   auto* shooter = h.engine().find("shooter");
@@ -84,6 +85,37 @@ TEST(Screen, ScreenshotsAtTheEndOfTheFrame) {
   EXPECT_EQ(s.capturedScreenshots().size(), 1u) << "nothing before the end of the frame";
   h.step();
   EXPECT_EQ(s.capturedScreenshots().back(), "ScreenShot-1.png") << "headless only records";
+}
+
+TEST(Screen, RelativeScreenshotsGoToTheDataFolderWithTheSizeAsked) {
+  qvtest::Harness h;
+  h.addScene("S", [](qv::Engine&) {});
+  h.start("S");
+  auto& s = h.engine().get<qv::Screen>();
+  std::vector<qv::ScreenshotRequest> written;
+  s.screenshotWriter = [&](const qv::ScreenshotRequest& shot) {
+    written.push_back(shot);
+    return true;
+  };
+  const std::filesystem::path data = std::filesystem::path("/data") / "quorvane";
+  s.setDataFolder(data);
+  s.captureScreenshot("ScreenShot-640X1136-0.png", 640, 1136);
+  s.captureScreenshot("/elsewhere/shot.png");
+
+  std::vector<std::string> lines;
+  auto old = qv::setLogSink([&](qv::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  s.captureScreenshot("flat.png", 640, 0);
+  qv::setLogSink(old);
+  EXPECT_EQ(lines.size(), 1u) << "a size below one pixel is refused";
+
+  h.step();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].path, (data / "ScreenShot-640X1136-0.png").string());
+  EXPECT_EQ(written[0].width, 640);
+  EXPECT_EQ(written[0].height, 1136);
+  EXPECT_EQ(written[1].path, "/elsewhere/shot.png") << "an absolute path stays as it is";
+  EXPECT_EQ(written[1].width, 0) << "the picture as the screen shows it";
+  EXPECT_EQ(s.capturedScreenshots().front(), written[0].path);
 }
 
 }  // namespace

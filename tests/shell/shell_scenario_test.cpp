@@ -106,19 +106,24 @@ TEST_F(ShellScenarioTest, NoVideoToBeHadShowsTheApology) {
 namespace {
 
 TEST_F(ShellScenarioTest, EveryRunEndsWithAnInterstitialBehindItsOverlay) {
-  ASSERT_EQ(run("0 ui-click privacyAcceptBtn\n"
-                "1 ui-click BonusOk\n"
-                "2 tap Play\n"
-                "4 tap play\n"
-                "6 tap highway\n"
-                "30 dump\n"),
-            qv::kExitOk)
-      << err.str();
+  // Nobody steers, so the run ends in the traffic; when is up to the traffic,
+  // so a dump every second finds it.
+  std::string text =
+      "0 ui-click privacyAcceptBtn\n"
+      "1 ui-click BonusOk\n"
+      "2 tap Play\n"
+      "4 tap play\n"
+      "6 tap highway\n";
+  for (int t = 8; t <= 90; ++t) text += std::to_string(t) + " dump\n";
+  ASSERT_EQ(run(text), qv::kExitOk) << err.str();
   const auto d = dumps();
-  ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0]["scene"], "highWayGameplay");
-  EXPECT_TRUE(d[0]["state"]["isGameEnded"]) << "nobody steered";
-  const auto calls = vantorCalls(d[0]);
+  const auto crash = std::find_if(d.begin(), d.end(), [](const nlohmann::json& j) { return j["state"]["isGameEnded"]; });
+  ASSERT_NE(crash, d.end()) << "no crash in a minute and a half of driving straight on";
+  EXPECT_EQ((*crash)["scene"], "highWayGameplay");
+  // By the last dump the one run has had its one interstitial.
+  const auto& later = d.back();
+  EXPECT_EQ(later["scene"], "highWayGameplay");
+  const auto calls = vantorCalls(later);
   EXPECT_EQ(count(calls, "load Interstitial_Android"), 1);
   EXPECT_EQ(count(calls, "show Interstitial_Android"), 1);
 }

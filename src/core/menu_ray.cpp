@@ -1,5 +1,5 @@
 // Shared by every menu panel so that the ray, the looks and the click behave alike.
-#include "menus/menu_ray.h"
+#include "core/menu_ray.h"
 
 #include "core/sound_controller.h"
 #include "platform/collider.h"

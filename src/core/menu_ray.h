@@ -1,5 +1,6 @@
-// The press/release pattern of the menu panels: a ray from the panel's UI
-// camera through the pointer, at most 500 world units, names the button hit.
+// The press/release pattern of the button panels, in the menus and in the run:
+// a ray from the panel's UI camera through the pointer, at most 500 world
+// units, names the button hit.
 #pragma once
 
 #include <optional>
