@@ -25,6 +25,7 @@ struct HttpTransfer {
   bool landed = false;    // the browser is done; poll() finishes it
   bool done = false;
   long status = 0;
+  std::size_t serial = 0;  // its entry in the client's log
 };
 
 }  // namespace detail
@@ -109,6 +110,8 @@ HttpClient::~HttpClient() {
     t->done = true;
   }
   active_.clear();
+  for (auto& t : held_) t->done = true;
+  held_.clear();
 }
 
 HttpRequest HttpClient::get(const std::string& url) { return start("GET", url, nullptr); }
@@ -118,13 +121,20 @@ HttpRequest HttpClient::postForm(const std::string& url, const FormFields& field
 }
 
 HttpRequest HttpClient::start(const std::string& method, const std::string& url, const FormFields* fields) {
-  log_.push_back({method, url, fields ? *fields : FormFields{}, Engine::exists() ? Engine::current().frame() : 0});
+  HttpLogEntry entry;
+  entry.method = method;
+  entry.url = url;
+  if (fields) entry.fields = *fields;
+  entry.frame = Engine::exists() ? Engine::current().frame() : 0;
+  entry.serial = ++serial_;
+  log_.push_back(std::move(entry));
   auto t = std::make_shared<detail::HttpTransfer>();
   t->maxBytes = options_.maxReplyBytes;
+  t->serial = serial_;
   if (!url.starts_with("http://") && !url.starts_with("https://")) {
     t->error = "only http and https addresses are fetched";
-    t->done = true;
     logWarning("http: " + method + " " + url + ": " + t->error);
+    handOver(*t);
     return HttpRequest(t);
   }
   emscripten_fetch_attr_t attr;
@@ -168,9 +178,41 @@ void HttpClient::poll() {
       continue;
     }
     if (!t.error.empty() && t.error.starts_with("reply larger")) t.reply.clear();
-    t.done = true;
+    for (auto e = log_.rbegin(); e != log_.rend(); ++e)
+      if (e->serial == t.serial) {
+        e->held = holding_;
+        e->status = t.status;
+        e->error = t.error;
+        e->replySize = t.reply.size();
+        e->replyStart = t.reply.substr(0, HttpLogEntry::kReplyKept);
+        break;
+      }
+    if (holding_)
+      held_.push_back(*it);
+    else
+      handOver(t);
     it = active_.erase(it);
   }
+}
+
+void HttpClient::handOver(detail::HttpTransfer& t) {
+  t.done = true;
+  for (auto e = log_.rbegin(); e != log_.rend(); ++e)
+    if (e->serial == t.serial) {
+      e->done = true;
+      e->held = false;
+      e->status = t.status;
+      e->error = t.error;
+      break;
+    }
+}
+
+void HttpClient::holdReplies(bool hold) {
+  holding_ = hold;
+  if (hold) return;
+  auto due = std::move(held_);
+  held_.clear();
+  for (auto& t : due) handOver(*t);
 }
 
 // The page cannot wait: whatever has arrived is finished, the rest stays in flight.

@@ -182,7 +182,7 @@ describe('the highway picture', () => {
     const data = fs.mkdtempSync('/tmp/qv-web-native-');
     execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', process.env.QV_NATIVE ?? 'build/quorvane',
                               '--data-dir', data, '--scene', 'highWayGameplay', '--seed', '3', '--screenshot', native,
-                              '--at', '10'], { stdio: 'inherit' });
+                              '--at', '10'], { stdio: 'inherit', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
     fs.rmSync(data, { recursive: true, force: true });
     // Two software rasterisers: the same scene, not the same bits.
     let rmse = '';
