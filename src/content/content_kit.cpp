@@ -1,6 +1,8 @@
 // Builder helpers shared by every scene.
 #include "content/content_kit.h"
 
+#include "content/vehicle_models.h"
+
 namespace content {
 
 qv::GameObject& object(qv::Engine& e, std::string name, qv::GameObject* parent, qv::Vec3 localPos, bool asTemplate) {
@@ -63,6 +65,13 @@ qv::MeshPart cylinderPart(qv::Vec3 offset, float diameter, float height, qv::Col
 
 qv::MeshPart spherePart(qv::Vec3 offset, float diameter, qv::Color color) {
   return qv::MeshPart{qv::MeshShape::Sphere, offset, {diameter, diameter, diameter}, color, {}};
+}
+
+void addGroundShadow(qv::Engine& e, qv::GameObject& vehicle, const VehicleModel& model) {
+  qv::GameObject& o = part(e, "groundShadow", vehicle);
+  auto& r = addRenderer(o, qv::Mesh::model("groundShadow", {groundShadowPart(model)}), qv::Color::white(),
+                        tex::kGroundShadow);
+  r.material().blend = qv::BlendMode::Transparent;
 }
 
 void setLayerTree(qv::GameObject& o, int layer) {

@@ -47,6 +47,10 @@ qv::MeshPart cylinderPart(qv::Vec3 offset, float diameter, float height, qv::Col
                           qv::Vec3 euler = {});
 qv::MeshPart spherePart(qv::Vec3 offset, float diameter, qv::Color color = qv::Color::white());
 
+// A blended dark patch on the ground under a vehicle, as a child of it.
+struct VehicleModel;
+void addGroundShadow(qv::Engine& e, qv::GameObject& vehicle, const VehicleModel& model);
+
 // Sets the layer on an object and everything below it.
 void setLayerTree(qv::GameObject& o, int layer);
 
@@ -77,6 +81,7 @@ inline constexpr const char* kGauge = "nitrousGauge";
 inline constexpr const char* kPanel = "panel";
 inline constexpr const char* kTiltPhone = "tiltPhone";
 inline constexpr const char* kFlame = "flame";
+inline constexpr const char* kGroundShadow = "groundShadow";
 // Every texture the content draws, for checks that nothing points at a missing one.
 std::vector<std::string> all();
 }  // namespace tex

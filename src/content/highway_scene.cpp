@@ -7,7 +7,8 @@ namespace content {
 
 void buildHighwayScene(qv::Engine& e) {
   SceneLook look;
-  look.sky = {0.45f, 0.7f, 0.95f};
+  look.sky = {0.72f, 0.83f, 0.93f};
+  look.light.zenith = {0.2f, 0.45f, 0.88f};
   look.ground = {0.85f, 1, 0.85f};
   look.roadTexture = tex::kAsphalt;
   look.cityBlocks = false;

@@ -20,8 +20,9 @@ carCamera& makeMainCamera(qv::Engine& e, const SceneLook& look) {
   c.farClipPlane = 2000;
   c.depth = 0;
   c.cullingMask = qv::Camera::kEverything & ~(1u << kUiLayer);
-  c.clearFlags = qv::CameraClear::SolidColor;
+  c.clearFlags = qv::CameraClear::Skybox;
   c.backgroundColor = look.sky;
+  c.sky = look.light;
   auto& chase = cam.addComponent<carCamera>();
   chase.thisTransform = &cam.transform();
   chase.offset = kOffset;

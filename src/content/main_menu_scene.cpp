@@ -11,6 +11,7 @@
 
 #include "content/content_kit.h"
 #include "content/reward_offer.h"
+#include "content/vehicle_models.h"
 #include "core/sound_controller.h"
 #include "core/total_coins.h"
 #include "core/vantor_analytics.h"
@@ -233,30 +234,18 @@ void buildMainMenuScene(qv::Engine& e) {
   cars.carPriceDisplayText =
       qv::Ref<qv::TextMesh>(&b.text("carPriceDisplayText", &carPanel, {0, 2.1f, 0},
                                     carSelection::kCarTable[0].priceText, 0.45f, {1, 0.85f, 0.3f, 1}));
-  const qv::Color bodies[] = {{0.8f, 0.1f, 0.1f, 1}, {0.2f, 0.4f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1},
-                              {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.55f, 0.35f, 0.2f, 1}};
   for (int i = 0; i < carSelection::kCars; ++i) {
-    auto& model = b.object("carModel" + std::to_string(i), &carPanel, {0, 0, 0});
-    const float len = i == 5 ? 5.0f : 4.0f, high = i == 5 ? 1.8f : (i == 4 ? 0.6f : 1.0f);
-    model.addComponent<qv::Renderer>(
-        qv::Mesh::model("car" + std::to_string(i), {{qv::MeshShape::Box, {0, 0, 0}, {len, high, 1.6f}, bodies[i], {}},
-                                                    {qv::MeshShape::Box,
-                                                     {-0.3f, high * 0.8f, 0},
-                                                     {len * 0.45f, high * 0.6f, 1.4f},
-                                                     {0.6f, 0.8f, 0.95f, 1},
-                                                     {}},
-                                                    {qv::MeshShape::Cylinder,
-                                                     {len * 0.32f, -high * 0.5f, 0},
-                                                     {0.8f, 0.3f, 0.8f},
-                                                     {0.1f, 0.1f, 0.1f, 1},
-                                                     qv::Quat::euler({90, 0, 0})},
-                                                    {qv::MeshShape::Cylinder,
-                                                     {-len * 0.32f, -high * 0.5f, 0},
-                                                     {0.8f, 0.3f, 0.8f},
-                                                     {0.1f, 0.1f, 0.1f, 1},
-                                                     qv::Quat::euler({90, 0, 0})}}),
-        qv::Material("car"));
-    model.transform().setLocalEulerAngles({-15, 20, 0});
+    // The run's own model of the vehicle, seen from the front three-quarters
+    // and from a little above, small enough to clear the texts over it.
+    auto& model = b.object("carModel" + std::to_string(i), &carPanel, {0, -0.6f, -3});
+    const content::VehicleModel vehicle = content::playerVehicleModel(i);
+    qv::Mesh mesh = content::wholeVehicleMesh(vehicle);
+    const qv::Bounds box = mesh.localBounds();
+    for (qv::MeshPart& p : mesh.parts) p.offset = p.offset - box.center;
+    model.addComponent<qv::Renderer>(std::move(mesh), qv::Material("car", qv::Color::white(), content::tex::kCarPaint));
+    model.transform().setLocalRotation(qv::Quat::euler(-18, 0, 0) * qv::Quat::euler(0, 125, 0));
+    const float fit = std::min(6.2f / box.extents.z, 2.6f / box.extents.y) * 0.5f;
+    model.transform().setLocalScale({fit, fit, fit});
     model.setActive(i == 0);
     cars.carMeshObjs.emplace_back(&model);
   }

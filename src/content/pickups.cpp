@@ -43,10 +43,12 @@ qv::GameObject& coinGroup(qv::Engine& e, const char* name, const std::vector<qv:
     zMax = std::max(zMax, c.y);
     xMax = std::max(xMax, std::fabs(c.x));
   }
-  qv::Mesh glow = qv::Mesh::model(std::string(name) + "Glow",
-                                  {boxPart({0, -kCoinHeight + 0.03f, (zMin + zMax) / 2},
-                                           {2 * xMax + 4, 0.02f, zMax - zMin + 4}, {1, 0.9f, 0.4f, 0.15f})});
-  auto& r = addRenderer(g, std::move(glow), qv::Color::white());
+  // The group's own renderer only gives it bounds, so that it learns when it
+  // has left the view; it is fully clear and never drawn.
+  qv::Mesh bounds = qv::Mesh::model(std::string(name) + "Bounds",
+                                    {boxPart({0, -kCoinHeight + 0.03f, (zMin + zMax) / 2},
+                                             {2 * xMax + 4, 0.02f, zMax - zMin + 4})});
+  auto& r = addRenderer(g, std::move(bounds), qv::Color{1, 1, 1, 0});
   r.material().blend = qv::BlendMode::Transparent;
   g.addComponent<Destroyer>();
   for (std::size_t i = 0; i < coins.size(); ++i) addCoin(e, g, static_cast<int>(i), coins[i]);

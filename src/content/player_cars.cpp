@@ -10,6 +10,7 @@
 
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
+#include "content/vehicle_models.h"
 #include "platform/particle_system.h"
 #include "platform/rigidbody.h"
 #include "run/player_car_control.h"
@@ -23,52 +24,24 @@ struct CarSpec {
   float turnSpeed;
   float tilt;   // degrees of yaw per unit of sideways speed
   float limit;  // |x| of the road edges the vehicle keeps to
-  qv::Color paint;
-  qv::Vec3 size;  // width, height, length of the body
-  float wheelDiameter;
-  bool openWheels;  // the race car: wheels outside a narrow body
+  // The box the crash test uses: the body, not the open racer's wheels.
+  qv::Vec3 collider;
 };
 
-constexpr CarSpec kCars[] = {
-    {"Hunter", 50, 6.0f, 1.0f, 33, {0.85f, 0.1f, 0.1f}, {4.0f, 2.6f, 8.0f}, 1.6f, false},
-    {"Eagle", 52, 6.3f, 0.95f, 33, {0.95f, 0.85f, 0.15f}, {4.0f, 2.4f, 8.4f}, 1.6f, false},
-    {"Racer", 54, 6.6f, 0.9f, 33, {0.1f, 0.35f, 0.9f}, {4.2f, 2.2f, 8.6f}, 1.7f, false},
-    {"Racer-X", 55, 7.0f, 0.85f, 33, {0.1f, 0.1f, 0.12f}, {4.2f, 2.0f, 9.0f}, 1.7f, false},
-    {"F1-Car", 56, 7.4f, 0.8f, 33, {0.9f, 0.4f, 0.05f}, {2.6f, 1.4f, 9.5f}, 1.9f, true},
-    {"Truck", 58, 7.6f, 0.6f, 32, {0.25f, 0.55f, 0.3f}, {5.0f, 4.2f, 11.0f}, 2.2f, false},
+constexpr CarSpec kCars[kPlayerVehicles] = {
+    {"Hunter", 50, 6.0f, 1.0f, 33, {4.0f, 3.16f, 8.0f}},     {"Eagle", 52, 6.3f, 0.95f, 33, {4.0f, 2.96f, 8.4f}},
+    {"Racer", 54, 6.6f, 0.9f, 33, {4.2f, 2.8f, 8.6f}},      {"Racer-X", 55, 7.0f, 0.85f, 33, {4.2f, 2.6f, 9.0f}},
+    {"F1-Car", 56, 7.4f, 0.8f, 33, {2.6f, 2.07f, 9.5f}},    {"Truck", 58, 7.6f, 0.6f, 32, {5.0f, 4.97f, 11.0f}},
 };
 
-qv::Mesh bodyMesh(const CarSpec& s) {
-  const qv::Color paint = s.paint, glass{0.15f, 0.2f, 0.3f}, light{1, 0.95f, 0.7f}, tail{0.9f, 0.05f, 0.05f};
-  const float w = s.size.x, h = s.size.y, l = s.size.z, lift = s.wheelDiameter * 0.35f;
-  std::vector<qv::MeshPart> parts;
-  if (s.openWheels) {
-    parts = {boxPart({0, lift + h * 0.3f, 0}, {w, h * 0.6f, l}, paint),
-             boxPart({0, lift + h * 0.8f, -l * 0.1f}, {w * 0.5f, h * 0.5f, l * 0.25f}, glass),
-             boxPart({0, lift + h * 0.25f, l * 0.5f}, {w * 2.2f, h * 0.15f, 1.0f}, paint),    // front wing
-             boxPart({0, lift + h * 1.1f, -l * 0.48f}, {w * 2.0f, h * 0.15f, 1.2f}, paint)};  // rear wing
-  } else {
-    parts = {boxPart({0, lift + h * 0.3f, 0}, {w, h * 0.6f, l}, paint),
-             boxPart({0, lift + h * 0.78f, -l * 0.08f}, {w * 0.86f, h * 0.4f, l * 0.5f}, paint),
-             boxPart({0, lift + h * 0.78f, l * 0.18f}, {w * 0.8f, h * 0.34f, 0.1f}, glass),
-             boxPart({w * 0.32f, lift + h * 0.35f, l * 0.5f}, {0.8f, 0.4f, 0.1f}, light),
-             boxPart({-w * 0.32f, lift + h * 0.35f, l * 0.5f}, {0.8f, 0.4f, 0.1f}, light),
-             boxPart({w * 0.32f, lift + h * 0.35f, -l * 0.5f}, {0.8f, 0.4f, 0.1f}, tail),
-             boxPart({-w * 0.32f, lift + h * 0.35f, -l * 0.5f}, {0.8f, 0.4f, 0.1f}, tail)};
-  }
-  return qv::Mesh::model(std::string(s.name) + "Body", std::move(parts));
-}
-
-qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s) {
+qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s, const VehicleModel& model) {
   qv::GameObject& root = e.createTemplate(s.name);
   root.setTag("Player");
   root.setLayer(kWorldLayer);
   root.transform().setPosition({0, 0, kStartZ});
   auto& body = root.addComponent<qv::Rigidbody>();
   body.setUseGravity(false);
-  const float lift = s.wheelDiameter * 0.35f;
-  const float height = lift + s.size.y;
-  addBox(root, {s.size.x, height, s.size.z}, {0, height / 2, 0});
+  addBox(root, s.collider, {0, s.collider.y / 2, 0});
 
   auto& control = root.addComponent<playerCarControl>();
   control.carSpeed = s.carSpeed;
@@ -79,28 +52,21 @@ qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s) {
   control.magnetPowerTime = 5;
 
   qv::GameObject& carBody = part(e, "carBody", root);
-  addRenderer(carBody, bodyMesh(s), qv::Color::white(), tex::kCarPaint);
+  addRenderer(carBody, model.body, qv::Color::white(), tex::kCarPaint);
   control.carBody = &carBody.transform();
+  addGroundShadow(e, root, model);
 
-  // Wheels spin about their own x: the cylinder is laid along x inside the mesh.
-  const float wx = s.openWheels ? s.size.x * 0.5f + 0.6f : s.size.x * 0.5f - 0.2f;
-  const float wz = s.size.z * 0.32f, r = s.wheelDiameter / 2;
-  const struct {
-    const char* name;
-    float x, z;
-  } wheels[] = {{"wheelFL", -wx, wz}, {"wheelFR", wx, wz}, {"wheelRL", -wx, -wz}, {"wheelRR", wx, -wz}};
-  for (const auto& w : wheels) {
-    qv::GameObject& wheel = part(e, w.name, root, {w.x, r, w.z});
-    qv::Mesh m = qv::Mesh::model(
-        "wheel", {cylinderPart({}, s.wheelDiameter, s.openWheels ? 1.4f : 0.9f, {0.08f, 0.08f, 0.08f}, {0, 0, 90}),
-                  boxPart({0, 0, 0}, {0.95f, s.wheelDiameter * 0.5f, 0.2f}, {0.7f, 0.7f, 0.7f})});
-    addRenderer(wheel, std::move(m), qv::Color::white());
+  static const char* const kWheelNames[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  for (std::size_t i = 0; i < model.wheelHubs.size(); ++i) {
+    qv::GameObject& wheel =
+        part(e, i < 4 ? kWheelNames[i] : "wheel" + std::to_string(i), root, model.wheelHubs[i]);
+    addRenderer(wheel, model.wheel, qv::Color::white());
     control.wheelObjs.emplace_back(&wheel.transform());
   }
 
   // The nitrous flame streams backwards from the tail; it is found by its name
   // when the vehicle is enabled and shown only while nitrous burns.
-  qv::GameObject& effect = part(e, "Effect", root, {0, lift + s.size.y * 0.3f, -s.size.z / 2 - 0.3f});
+  qv::GameObject& effect = part(e, "Effect", root, model.exhaust + qv::Vec3{0, 0, -0.3f});
   effect.transform().setLocalEulerAngles({0, 180, 0});
   auto& flame = effect.addComponent<qv::ParticleSystem>();
   flame.emissionRate = 80;
@@ -118,7 +84,7 @@ qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s) {
 
 Templates makePlayerCars(qv::Engine& e) {
   Templates cars;
-  for (const CarSpec& s : kCars) cars.emplace_back(&makeCar(e, s));
+  for (int i = 0; i < kPlayerVehicles; ++i) cars.emplace_back(&makeCar(e, kCars[i], playerVehicleModel(i)));
   return cars;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -19,7 +20,8 @@ using Templates = std::vector<qv::Ref<qv::GameObject>>;
 
 // What tells the two gameplay scenes apart.
 struct SceneLook {
-  qv::Color sky;
+  qv::Color sky;  // at the horizon, and the fog's colour
+  qv::SkyLight light;
   qv::Color ground;
   std::string roadTexture;
   // The city has no scenery from the run controller; its buildings come with
@@ -46,6 +48,9 @@ Templates makeCoinGroups(qv::Engine& e);
 Templates makePowerPickups(qv::Engine& e);
 // Trees, rocks, poles and buildings for the road side; the last entry is never drawn.
 Templates makeSideScenery(qv::Engine& e);
+// What a road block carries beside the road, on the highway and in the city.
+void highwayRoadside(qv::Engine& e, qv::GameObject& block);
+void cityStreet(qv::Engine& e, qv::GameObject& block);
 // The two road blocks, pointing at each other.
 void makeRoad(qv::Engine& e, const SceneLook& look);
 

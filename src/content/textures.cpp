@@ -74,7 +74,7 @@ namespace tex {
 std::vector<std::string> all() {
   return {kAsphalt,    kCityStreet,        kGrass, kWater,        kNeon,      kWindows,        kCoin,  kMagnet,
           kNitroCan,   kCarPaint,          kBrake, kBrakePressed, kNitrous,   kNitrousPressed, kPause, kPausePressed,
-          kMenuButton, kMenuButtonPressed, kGauge, kPanel,        kTiltPhone, kFlame};
+          kMenuButton, kMenuButtonPressed, kGauge, kPanel,        kTiltPhone, kFlame, kGroundShadow};
 }
 }  // namespace tex
 
@@ -111,10 +111,21 @@ void registerTextures(qv::Engine& e) {
     static constexpr Color kColors[] = {{1, 0.1f, 0.6f}, {0.1f, 0.9f, 1}, {1, 0.85f, 0.1f}, {0.5f, 1, 0.2f}};
     return (x % 16) < 12 ? kColors[(x / 16) % 4] : Color{0.05f, 0.05f, 0.08f};
   });
+  // Lit panes are clear (alpha 0): a material that glows ("_Glow") shows them
+  // at full strength at dusk, one that does not shows them as warm panes.
   lib.add(tex::kWindows, 32, 32, [](int x, int y) {
     bool pane = (x % 8) > 1 && (y % 8) > 2;
     if (!pane) return Color{0.3f, 0.3f, 0.34f};
-    return grain(x / 8, y / 8) > 0.55f ? Color{1, 0.9f, 0.55f} : Color{0.12f, 0.16f, 0.25f};
+    const float g = grain(x / 8, y / 8);
+    if (g > 0.55f) return g > 0.8f ? Color{0.75f, 0.9f, 1, 0} : Color{1, 0.85f, 0.5f, 0};
+    return Color{0.12f, 0.16f, 0.25f};
+  });
+  lib.add(tex::kGroundShadow, 32, 32, [](int x, int y) {
+    // A rounded rectangle that fades out towards its rim.
+    const float u = std::fabs((static_cast<float>(x) + 0.5f) / 16.0f - 1), v = std::fabs((static_cast<float>(y) + 0.5f) / 16.0f - 1);
+    const float r = std::pow(std::pow(u, 4.0f) + std::pow(v, 4.0f), 0.25f);
+    const float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
+    return Color{0, 0, 0, a * a * (3 - 2 * a)};
   });
   lib.add(tex::kCoin, 32, 32, [](int x, int y) {
     float r = radial(x, y, 32);

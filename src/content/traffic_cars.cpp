@@ -9,9 +9,11 @@
 // and a half from where it appears even when slow, so only two of the ten come
 // towards us. Colours stand out from the grey road.
 #include <string>
+#include <string_view>
 
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
+#include "content/vehicle_models.h"
 #include "platform/rigidbody.h"
 #include "run/just_one_heavy_vechile_on_scene.h"
 #include "run/traffic_car.h"
@@ -47,34 +49,22 @@ constexpr TrafficSpec kTraffic[] = {
 
 qv::Color tinted(qv::Color c, qv::Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a}; }
 
-qv::Mesh bodyMesh(const TrafficSpec& s, qv::Color paint) {
-  const float w = s.size.x, h = s.size.y, l = s.size.z;
-  const qv::Color glass{0.15f, 0.2f, 0.3f}, dark{0.2f, 0.2f, 0.22f};
-  const qv::Color front{1, 0.95f, 0.7f}, rear{0.9f, 0.05f, 0.05f};
-  std::vector<qv::MeshPart> parts;
+// The model for a vehicle of the list, told apart by its kind and its name.
+VehicleStyle styleOf(const TrafficSpec& s) {
+  const std::string_view name = s.name;
   switch (s.kind) {
-    case Kind::Car:
-      parts = {boxPart({0, h * 0.35f, 0}, {w, h * 0.45f, l}, paint),
-               boxPart({0, h * 0.75f, -l * 0.05f}, {w * 0.85f, h * 0.4f, l * 0.5f}, paint),
-               boxPart({0, h * 0.75f, l * 0.2f}, {w * 0.8f, h * 0.32f, 0.1f}, glass)};
-      break;
-    case Kind::Van:
-      parts = {boxPart({0, h * 0.55f, -l * 0.05f}, {w, h * 0.8f, l * 0.9f}, paint),
-               boxPart({0, h * 0.7f, l * 0.41f}, {w * 0.9f, h * 0.35f, 0.1f}, glass)};
-      break;
     case Kind::Heavy:
-      // A cab at the front and a long box behind it.
-      parts = {boxPart({0, h * 0.45f, l * 0.4f}, {w, h * 0.6f, l * 0.2f}, paint),
-               boxPart({0, h * 0.6f, l * 0.5f}, {w * 0.9f, h * 0.25f, 0.1f}, glass),
-               boxPart({0, h * 0.55f, -l * 0.1f}, {w, h * 0.85f, l * 0.78f}, dark),
-               boxPart({0, h * 0.2f, 0}, {w * 0.9f, h * 0.15f, l}, dark)};
+      return name.find("bus") != std::string_view::npos ? VehicleStyle::Bus : VehicleStyle::Lorry;
+    case Kind::Van:
+      return VehicleStyle::Van;
+    case Kind::Car:
       break;
   }
-  parts.push_back(boxPart({w * 0.33f, h * 0.3f, l * 0.5f}, {0.7f, 0.35f, 0.1f}, front));
-  parts.push_back(boxPart({-w * 0.33f, h * 0.3f, l * 0.5f}, {0.7f, 0.35f, 0.1f}, front));
-  parts.push_back(boxPart({w * 0.33f, h * 0.3f, -l * 0.5f}, {0.7f, 0.35f, 0.1f}, rear));
-  parts.push_back(boxPart({-w * 0.33f, h * 0.3f, -l * 0.5f}, {0.7f, 0.35f, 0.1f}, rear));
-  return qv::Mesh::model(std::string(s.name) + "Body", std::move(parts));
+  if (name.find("hatch") != std::string_view::npos) return VehicleStyle::Hatchback;
+  if (name.find("pickup") != std::string_view::npos) return VehicleStyle::PickupTruck;
+  if (name.find("sports") != std::string_view::npos) return VehicleStyle::SportsCar;
+  if (name.find("taxi") != std::string_view::npos) return VehicleStyle::Taxi;
+  return VehicleStyle::Saloon;
 }
 
 qv::GameObject& makeTraffic(qv::Engine& e, const TrafficSpec& s, const SceneLook& look) {
@@ -82,26 +72,21 @@ qv::GameObject& makeTraffic(qv::Engine& e, const TrafficSpec& s, const SceneLook
   root.setTag("trafficCar");  // holds both "trafficCar" (the player's crash) and "traffic" (each other)
   root.setLayer(kWorldLayer);
   if (s.oncoming) root.transform().setEulerAngles({0, 180, 0});
-  addRenderer(root, bodyMesh(s, tinted(s.paint, look.trafficTint)), qv::Color::white(), tex::kCarPaint);
+  const VehicleModel model = vehicleModel(styleOf(s), tinted(s.paint, look.trafficTint));
+  addRenderer(root, model.body, qv::Color::white(), tex::kCarPaint);
   addBox(root, s.size, {0, s.size.y / 2, 0});
   root.addComponent<qv::Rigidbody>().freezeAll();
   auto& car = root.addComponent<trafficCar>();
   car.speed = s.speed;
   car.wheelTurnSpeed = s.wheelTurnSpeed;
   if (s.kind == Kind::Heavy) root.addComponent<JustOneHeavyVechileOnScene>();
-
-  const float d = s.kind == Kind::Heavy ? 2.2f : 1.5f;
-  const float wx = s.size.x / 2 - 0.2f, wz = s.size.z * 0.35f;
-  const int axles = s.kind == Kind::Heavy ? 3 : 2;
-  for (int a = 0; a < axles; ++a) {
-    float z = axles == 2 ? (a == 0 ? wz : -wz) : wz - static_cast<float>(a) * wz;
-    for (float x : {-wx, wx}) {
-      std::string name = "wheel" + std::to_string(a) + (x < 0 ? "L" : "R");
-      qv::GameObject& wheel = part(e, std::move(name), root, {x, d / 2, z});
-      addRenderer(wheel, qv::Mesh::model("wheel", {cylinderPart({}, d, 0.8f, {0.08f, 0.08f, 0.08f}, {0, 0, 90})}),
-                  qv::Color::white());
-      car.wheelObjs.emplace_back(&wheel.transform());
-    }
+  addGroundShadow(e, root, model);
+  for (std::size_t i = 0; i < model.wheelHubs.size(); ++i) {
+    const qv::Vec3 hub = model.wheelHubs[i];
+    std::string name = "wheel" + std::to_string(i / 2) + (hub.x < 0 ? "L" : "R");
+    qv::GameObject& wheel = part(e, std::move(name), root, hub);
+    addRenderer(wheel, model.wheel, qv::Color::white());
+    car.wheelObjs.emplace_back(&wheel.transform());
   }
   return root;
 }

@@ -20,9 +20,6 @@ namespace qv {
 
 namespace {
 
-// The sun: high, a little to the right and behind the driver.
-const Vec3 kSun = Vec3{0.35f, 1.0f, -0.45f}.normalized();
-
 float cutoffOf(const Material& m) {
   switch (m.blend) {
     case BlendMode::Opaque:
@@ -90,7 +87,20 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
     const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
                       model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
                       model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-    out[BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m)}].push_back(inst);
+    out[BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m),
+                 m.getFloat(Material::kGlow) > 0}]
+        .push_back(inst);
+    if (haloCamera_ && std::max({c.r, c.g, c.b}) > 1) {
+      // A light glows around its face, a little larger than the lamp itself.
+      const Vec3 centre = model.transformPoint({0, 0, 0});
+      const float across = std::max({Vec3{model.at(0, 0), model.at(1, 0), model.at(2, 0)}.length(),
+                                     Vec3{model.at(0, 1), model.at(1, 1), model.at(2, 1)}.length(),
+                                     Vec3{model.at(0, 2), model.at(1, 2), model.at(2, 2)}.length()});
+      const float k = 1 / std::max({c.r, c.g, c.b});
+      // Lit shop windows and signs are lights too, but glow on their own.
+      if (across < 4)
+        halos_.push_back({centre, std::max(0.5f, across * 0.9f), Color{c.r * k, c.g * k, c.b * k, 1}});
+    }
   }
 }
 
@@ -105,7 +115,7 @@ void GlRenderer::drawBatches(Batches& batches) {
       glEnable(GL_CULL_FACE);
       glFrontFace(key.mirrored ? GL_CW : GL_CCW);
     }
-    res_.drawInstances(key.shape, instances, key.texture, key.cutoff);
+    res_.drawInstances(key.shape, instances, key.texture, key.cutoff, key.glow);
     instances.clear();
   }
   glDisable(GL_CULL_FACE);
@@ -116,23 +126,11 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
                             TextureLibrary& library) {
   const Color bg = camera.backgroundColor;
   switch (camera.clearFlags) {
-    case CameraClear::Skybox: {
+    case CameraClear::Skybox:
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      // The sky deepens towards the zenith; at the horizon it is the fog's
-      // colour, so the far road melts into it.
-      const Color top{bg.r * 0.55f, bg.g * 0.7f, std::min(1.0f, bg.b * 1.05f), 1};
-      flat_.clear();
-      pushQuad(flat_, {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}},
-               {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, bg);
-      for (std::size_t i : {2u, 4u, 5u}) flat_[i].r = top.r, flat_[i].g = top.g, flat_[i].b = top.b;
-      glDisable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_BLEND);
-      res_.drawFlat(flat_, Mat4::identity(), 0, FlatMode::Rgba);
-      glDepthMask(GL_TRUE);
+      drawSky(camera);
       break;
-    }
     case CameraClear::SolidColor:
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -152,26 +150,37 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(res_.litProgram());
-  const LitUniforms& u = res_.litUniforms();
-  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, vp.m);
-  glUniform3f(u.lightDir, kSun.x, kSun.y, kSun.z);
-  glUniform3f(u.eye, eye.x, eye.y, eye.z);
-  glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
-  glUniform1i(u.tex, 0);
-  // Distance fog belongs to the perspective views of the road; flat UI views
-  // keep their colours.
-  if (camera.orthographic)
-    glUniform2f(u.fogRange, 0, 0);
-  else
-    glUniform2f(u.fogRange, camera.farClipPlane * 0.35f, camera.farClipPlane);
+  const SkyLight& sky = camera.sky;
+  const Vec3 sun = sky.sunDirection.normalized();
+  for (std::size_t k = 0; k < GlResources::kLitPrograms; ++k) {
+    glUseProgram(res_.litProgram(k));
+    const LitUniforms& u = res_.litUniforms(k);
+    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, vp.m);
+    glUniform3f(u.lightDir, sun.x, sun.y, sun.z);
+    glUniform3f(u.sunColor, sky.sun.r, sky.sun.g, sky.sun.b);
+    glUniform3f(u.skyAmbient, sky.skyAmbient.r, sky.skyAmbient.g, sky.skyAmbient.b);
+    glUniform3f(u.groundAmbient, sky.groundAmbient.r, sky.groundAmbient.g, sky.groundAmbient.b);
+    glUniform3f(u.eye, eye.x, eye.y, eye.z);
+    glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
+    glUniform1i(u.tex, 0);
+    // Distance fog belongs to the perspective views of the road; flat UI views
+    // keep their colours.
+    if (camera.orthographic)
+      glUniform2f(u.fogRange, 0, 0);
+    else
+      glUniform2f(u.fogRange, camera.farClipPlane * sky.fogStart, camera.farClipPlane);
+  }
 
   transparent_.clear();
+  halos_.clear();
+  haloCamera_ = camera.orthographic || sky.glow <= 0 ? nullptr : &camera;
   for (Renderer* r : renderers) {
     // The engine's visibility pass of this frame has already culled against
     // every camera; what one camera of several does not see, GL clips.
     if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
     if (r->material().blend == BlendMode::Transparent) {
+      // A clear renderer is there for its bounds alone.
+      if (r->material().color().a <= 0) continue;
       // An orthographic view sorts by depth along its axis: a panel behind its
       // buttons is farther even where a button sits off to the side, nearer by
       // straight-line distance from the camera.
@@ -200,6 +209,71 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
 
   drawTexts(camera, texts, vp);
   drawParticles(camera, particles, vp);
+  drawHalos(vp);
+}
+
+void GlRenderer::drawSky(const Camera& camera) {
+  // The horizon's height on screen: a point far ahead along the level ground.
+  // Below it the clear colour stays (the ground covers it); above it the sky
+  // runs from the horizon's colour, which is the fog's, up to the zenith.
+  const Transform& t = camera.gameObject().transform();
+  Vec3 ahead = t.forward();
+  ahead.y = 0;
+  float horizon = -1;
+  if (ahead.length() > 1e-4f) {
+    const Vec3 p = t.position() + ahead.normalized() * camera.farClipPlane;
+    const Vec4 clip = camera.viewProjectionMatrix() * Vec4{p.x, p.y, p.z, 1};
+    if (clip.w > 0) horizon = clampf(clip.y / clip.w, -1, 1);
+  }
+  const Color low = camera.backgroundColor, high = camera.sky.zenith;
+  const float haze = std::min(1.0f, horizon + 0.25f * (1 - horizon));
+  const Color mid{low.r + (high.r - low.r) * 0.45f, low.g + (high.g - low.g) * 0.45f,
+                  low.b + (high.b - low.b) * 0.45f, 1};
+  flat_.clear();
+  auto band = [&](float y0, float y1, Color c0, Color c1) {
+    if (y1 <= y0) return;
+    pushQuad(flat_, {Vec3{-1, y0, 0}, Vec3{1, y0, 0}, Vec3{1, y1, 0}, Vec3{-1, y1, 0}},
+             {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c0);
+    // pushQuad colours all six corners alike; the top two take the upper colour.
+    for (std::size_t i = flat_.size() - 6; i < flat_.size(); ++i)
+      if (flat_[i].y == y1) flat_[i].r = c1.r, flat_[i].g = c1.g, flat_[i].b = c1.b;
+  };
+  band(horizon, haze, low, mid);
+  band(haze, 1, mid, high);
+  if (flat_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  res_.drawFlat(flat_, Mat4::identity(), 0, FlatMode::Rgba);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawHalos(const Mat4& vp) {
+  if (halos_.empty() || !haloCamera_) return;
+  const Camera& camera = *haloCamera_;
+  const Transform& ct = camera.gameObject().transform();
+  const Vec3 right = ct.right(), up = ct.up(), eye = ct.position();
+  const float fogFrom = camera.farClipPlane * camera.sky.fogStart, fogTo = camera.farClipPlane;
+  flat_.clear();
+  for (const Halo& h : halos_) {
+    // Lights fade with the fog as the surfaces around them do.
+    const float f = clampf((distance(h.position, eye) - fogFrom) / (fogTo - fogFrom), 0, 1);
+    Color c = h.color;
+    c.a = camera.sky.glow * (1 - f * f);
+    if (c.a <= 0.01f) continue;
+    // Drawn a little towards the eye, so the lamp's own body does not hide it.
+    const Vec3 p = h.position + (eye - h.position).normalized() * h.radius * 0.6f;
+    const Vec3 r = right * h.radius, u = up * h.radius;
+    pushQuad(flat_, {p - r - u, p + r - u, p + r + u, p - r + u},
+             {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
+  }
+  if (flat_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glDepthMask(GL_FALSE);
+  res_.drawFlat(flat_, vp, 0, FlatMode::RoundSprite);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void GlRenderer::drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& vp) {

@@ -36,6 +36,7 @@ class GlRenderer final : public RenderBackend {
     MeshShape shape = MeshShape::Box;
     GLuint texture = 0;
     float cutoff = -1;
+    bool glow = false;  // the texture's clear texels are lights
     auto operator<=>(const BatchKey&) const = default;
   };
   using Batches = std::map<BatchKey, std::vector<Instance>>;
@@ -48,6 +49,8 @@ class GlRenderer final : public RenderBackend {
   // Adds a renderer's parts, placed in the world, to the batches of their shapes.
   void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out);
   void drawBatches(Batches& batches);
+  void drawSky(const Camera& camera);
+  void drawHalos(const Mat4& viewProjection);
   void drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& viewProjection);
   void drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& viewProjection);
 
@@ -58,6 +61,14 @@ class GlRenderer final : public RenderBackend {
   Batches scratch_;
   std::vector<Transparent> transparent_;
   std::vector<FlatVertex> flat_;
+  struct Halo {
+    Vec3 position;
+    float radius = 0;
+    Color color;
+  };
+  // Lights met while batching this camera's renderers; none for flat views.
+  std::vector<Halo> halos_;
+  const Camera* haloCamera_ = nullptr;
   std::size_t drawCalls_ = 0;
   std::size_t triangles_ = 0;
 };

@@ -31,16 +31,30 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
+uniform vec3 uEye;
+uniform int uTextureGlow;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vToEye;
 out vec4 vColor;
+out float vShaded;
 void main() {
   mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(m) * aNormal;
+  // Parts are rotated and scaled: dividing by the squared axis lengths turns
+  // the model matrix into its inverse transpose, so a squashed wedge's slope
+  // still faces the way it looks.
+  vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz)), vec3(1e-8));
+  vNormal = mat3(m) * (aNormal / s2);
+  vShaded = dot(aNormal, aNormal);
+  vToEye = uEye - w.xyz;
   vUv = aUv * iUv.xy + iUv.zw;
+  if (uTextureGlow != 0) {
+    // Façades take their windows from where they stand, one tile per 24
+    // units, so every building has storeys of one height whatever its size.
+    vec3 an = abs(mat3(m) * aNormal);
+    vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
+  }
   vColor = iColor;
   gl_Position = uMvp * w;
 }
@@ -48,30 +62,47 @@ void main() {
 
 constexpr const char* kLitFs = R"(in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vToEye;
 in vec4 vColor;
+in float vShaded;
 uniform sampler2D uTex;
 uniform int uTextured;
+uniform int uTextureGlow;
 uniform float uCutoff;
 uniform vec3 uLightDir;
-uniform vec3 uEye;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uTextured != 0) c *= texture(uTex, vUv);
+  vec4 t = vec4(1.0);
+  if (uTextured != 0) t = texture(uTex, vUv);
+  c *= t;
+#ifdef QV_CUTOUT
   if (c.a < uCutoff) discard;
+#endif
+  // A colour brighter than white is a lamp; a glowing texture's clear texels
+  // (lit windows) shine the same way. Neither takes the sun's light.
+  float lamp = max(vColor.r, max(vColor.g, vColor.b)) > 1.0 ? 1.0 : 0.0;
+  float glow = uTextureGlow != 0 ? max(lamp, 1.0 - t.a) : lamp;
+  if (uTextureGlow != 0) c.a = vColor.a;
   // Flat pieces (quads: signs, button faces, the road's paint) come with no
   // normal and keep their colours exactly.
-  if (dot(vNormal, vNormal) > 0.25) {
-    float d = max(dot(normalize(vNormal), uLightDir), 0.0);
-    c.rgb *= 0.58 + 0.42 * d;
+  if (vShaded > 0.5) {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, uLightDir), 0.0);
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * d;
+    c.rgb *= mix(light, vec3(1.0), glow);
   }
   if (uFogRange.y > uFogRange.x) {
-    float f = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uFogColor, f * f);
+    float f = clamp((length(vToEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f * f * (1.0 - 0.5 * glow));
   }
+  c.rgb = min(c.rgb, vec3(1.0));
+  c.a = min(c.a, 1.0);
   fragColor = c;
 }
 )";
@@ -131,6 +162,28 @@ std::vector<LitVertex> boxVertices() {
   face(v, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
   face(v, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
   face(v, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1});
+  return v;
+}
+
+// The slope's normal is (0, 1, 1) in the unit box; the vertex shader corrects
+// it for the part's scale.
+std::vector<LitVertex> wedgeVertices() {
+  std::vector<LitVertex> v;
+  const float k = 0.70710678f;
+  auto tri = [&](Vec3 n, Vec3 a, Vec3 b, Vec3 c) {
+    // The world's axes are left-handed: a face seen from outside runs a, c, b.
+    for (const Vec3& p : {a, c, b}) v.push_back({p.x, p.y, p.z, n.x, n.y, n.z, p.x + 0.5f, p.z + 0.5f});
+  };
+  const Vec3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, fl{-0.5f, -0.5f, 0.5f}, fr{0.5f, -0.5f, 0.5f};
+  const Vec3 tl{-0.5f, 0.5f, -0.5f}, tr{0.5f, 0.5f, -0.5f};
+  tri({0, 0, -1}, bl, tl, tr);  // back
+  tri({0, 0, -1}, bl, tr, br);
+  tri({0, k, k}, tl, fl, fr);  // slope
+  tri({0, k, k}, tl, fr, tr);
+  tri({0, -1, 0}, bl, br, fr);  // bottom
+  tri({0, -1, 0}, bl, fr, fl);
+  tri({-1, 0, 0}, bl, fl, tl);  // sides
+  tri({1, 0, 0}, br, tr, fr);
   return v;
 }
 
@@ -206,11 +259,19 @@ void GlFrame::apply() const {
 }
 
 GlResources::GlResources() {
-  lit_ = linkProgram(kLitVs, kLitFs);
+  // Opaque surfaces get a program without discard, so the rasteriser can test
+  // depth before shading and skip what is hidden behind nearer surfaces.
+  const std::string cutout = std::string("#define QV_CUTOUT 1\n") + kLitFs;
+  lit_[0] = linkProgram(kLitVs, kLitFs);
+  lit_[1] = linkProgram(kLitVs, cutout.c_str());
   flat_ = linkProgram(kFlatVs, kFlatFs);
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  litU_ = {u(lit_, "uMvp"), u(lit_, "uTextured"), u(lit_, "uCutoff"),   u(lit_, "uLightDir"),
-           u(lit_, "uEye"), u(lit_, "uFogColor"), u(lit_, "uFogRange"), u(lit_, "uTex")};
+  for (std::size_t k = 0; k < lit_.size(); ++k) {
+    const GLuint l = lit_[k];
+    litU_[k] = {u(l, "uMvp"),      u(l, "uTextured"),   u(l, "uCutoff"),        u(l, "uLightDir"),
+                u(l, "uEye"),      u(l, "uFogColor"),   u(l, "uFogRange"),      u(l, "uTex"),
+                u(l, "uSunColor"), u(l, "uSkyAmbient"), u(l, "uGroundAmbient"), u(l, "uTextureGlow")};
+  }
   flatU_ = {u(flat_, "uMvp"), u(flat_, "uMode"), u(flat_, "uTex")};
   buildShapes();
 
@@ -246,12 +307,13 @@ GlResources::~GlResources() {
   if (fontTex_) glDeleteTextures(1, &fontTex_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteVertexArrays(1, &streamVao_);
-  glDeleteProgram(lit_);
+  for (GLuint l : lit_) glDeleteProgram(l);
   glDeleteProgram(flat_);
 }
 
 void GlResources::buildShapes() {
-  std::array<std::vector<LitVertex>, 4> all = {boxVertices(), quadVertices(), cylinderVertices(), sphereVertices()};
+  std::array<std::vector<LitVertex>, kShapeCount> all = {boxVertices(), quadVertices(), cylinderVertices(),
+                                                          sphereVertices(), wedgeVertices()};
   // Quads carry no normal: the lit program leaves them unshaded.
   for (LitVertex& v : all[static_cast<int>(MeshShape::Quad)]) v.nx = v.ny = v.nz = 0;
   glGenBuffers(1, &instanceVbo_);
@@ -296,11 +358,15 @@ void GlResources::buildShapes() {
   glBindVertexArray(0);
 }
 
-void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff) {
+void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff,
+                                bool textureGlow) {
   if (instances.empty()) return;
   const Shape& sh = shapes_[static_cast<int>(shape)];
-  glUniform1i(litU_.textured, texture ? 1 : 0);
-  glUniform1f(litU_.cutoff, cutoff);
+  const std::size_t k = cutoff >= 0 ? 1 : 0;
+  glUseProgram(lit_[k]);
+  glUniform1i(litU_[k].textureGlow, textureGlow ? 1 : 0);
+  glUniform1i(litU_[k].textured, texture ? 1 : 0);
+  glUniform1f(litU_[k].cutoff, cutoff);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

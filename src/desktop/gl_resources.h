@@ -55,7 +55,7 @@ struct Instance {
 };
 
 struct LitUniforms {
-  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex;
+  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex, sunColor, skyAmbient, groundAmbient, textureGlow;
 };
 struct FlatUniforms {
   GLint mvp, mode, tex;
@@ -68,8 +68,11 @@ class GlResources {
   GlResources(const GlResources&) = delete;
   GlResources& operator=(const GlResources&) = delete;
 
-  GLuint litProgram() const noexcept { return lit_; }
-  const LitUniforms& litUniforms() const noexcept { return litU_; }
+  // Two builds of the lit program: 0 for opaque surfaces, 1 with the cut-out
+  // test; a camera sets its uniforms on both.
+  static constexpr std::size_t kLitPrograms = 2;
+  GLuint litProgram(std::size_t k) const noexcept { return lit_[k]; }
+  const LitUniforms& litUniforms(std::size_t k) const noexcept { return litU_[k]; }
 
   // The GL texture for a library texture (uploaded again when its version
   // moved), or 0 when the library has none by that name.
@@ -84,7 +87,9 @@ class GlResources {
   void drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode);
   // Draws placed copies of a primitive with the lit program, which the caller
   // has made current with its camera's uniforms.
-  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff);
+  // With `textureGlow`, the texture's clear texels are drawn as lights.
+  void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff,
+                     bool textureGlow = false);
 
   // Draw calls and triangles since the last reset (for the frame figures).
   [[nodiscard]] std::size_t drawCalls() const noexcept { return drawCalls_; }
@@ -101,12 +106,14 @@ class GlResources {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
-  std::array<Shape, 4> shapes_{};
+  static constexpr std::size_t kShapeCount = 5;  // every MeshShape
+  std::array<Shape, kShapeCount> shapes_{};
   GLuint instanceVbo_ = 0;
   std::size_t drawCalls_ = 0;
   std::size_t triangles_ = 0;
-  GLuint lit_ = 0, flat_ = 0;
-  LitUniforms litU_{};
+  std::array<GLuint, kLitPrograms> lit_{};
+  GLuint flat_ = 0;
+  std::array<LitUniforms, kLitPrograms> litU_{};
   FlatUniforms flatU_{};
   GLuint white_ = 0;
   // Looked up by the library's name every frame: no key string is built for it.

@@ -15,6 +15,19 @@ namespace qv {
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
+// How a perspective view is lit and what lies behind it. The horizon is the
+// camera's background colour and the fog fades to it, so the far road melts
+// into the sky instead of ending; the sky deepens to `zenith` above it.
+struct SkyLight {
+  Color zenith{0.22f, 0.45f, 0.88f, 1};
+  Vec3 sunDirection{0.35f, 1.0f, -0.45f};  // towards the sun
+  Color sun{0.5f, 0.47f, 0.4f, 1};         // added on faces turned to the sun
+  Color skyAmbient{0.62f, 0.66f, 0.74f, 1};
+  Color groundAmbient{0.42f, 0.4f, 0.36f, 1};
+  float fogStart = 0.35f;  // share of the far plane that stays clear
+  float glow = 0.35f;      // strength of the halo around each light
+};
+
 // The camera looks along its object's +z, with +y up. Screen points are pixels
 // with the origin at the bottom left; the pixel rect is the whole screen.
 class Camera final : public Behaviour<Camera> {
@@ -31,6 +44,7 @@ class Camera final : public Behaviour<Camera> {
   std::uint32_t cullingMask = kEverything;  // bit n set: draws layer n
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  SkyLight sky;
 
   Camera() = default;
 

@@ -20,6 +20,8 @@ class Material {
   static constexpr const char* kMainTex = "_MainTex";
   static constexpr const char* kColor = "_Color";
   static constexpr const char* kCutoff = "_Cutoff";
+  // Above 0: the main texture's clear texels are lights (lit windows).
+  static constexpr const char* kGlow = "_Glow";
 
   Material() = default;
   explicit Material(std::string name, Color color = Color::white(), std::string mainTexture = {});

@@ -12,14 +12,18 @@ namespace qv {
 
 // Unit primitives, centred on the origin: a box of size 1; a quad of size 1 in
 // the x-y plane facing -z (towards a camera looking along +z); a cylinder of
-// diameter 1 and height 1 along y; a sphere of diameter 1.
-enum class MeshShape { Box, Quad, Cylinder, Sphere };
+// diameter 1 and height 1 along y; a sphere of diameter 1; a wedge filling the
+// box below the diagonal from its top back edge (y 0.5, z -0.5) to its bottom
+// front edge (y -0.5, z 0.5), so a windscreen or a sloped bonnet is one part.
+enum class MeshShape { Box, Quad, Cylinder, Sphere, Wedge };
 
 struct MeshPart {
   MeshShape shape = MeshShape::Box;
   Vec3 offset;                   // centre in the mesh's own space
   Vec3 size{1, 1, 1};            // scales the unit primitive
-  Color color = Color::white();  // multiplies the material's colour
+  // Multiplies the material's colour. A channel above 1 marks a light (a lamp,
+  // a lit window): drawn at full strength whatever the sun, with a glow.
+  Color color = Color::white();
   Quat rotation;
 };
 

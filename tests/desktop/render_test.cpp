@@ -285,12 +285,14 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
       {qv::MeshShape::Sphere, {1, 1, 1}, {}},
       {qv::MeshShape::Sphere, {1, -1, 1}, {}},
       {qv::MeshShape::Quad, {1, 1, 1}, qv::Quat::euler(0, 180, 0)},  // a quad seen from behind
+      {qv::MeshShape::Wedge, {1, 1, 1}, {}},  // its upright back
+      {qv::MeshShape::Wedge, {-1, 1, 1}, {}},
   };
   if (!open([&](qv::Engine& e) {
         qvtest::addMainCamera(e, qv::Color::black());
         for (std::size_t i = 0; i < std::size(cases); ++i) {
           auto& o = e.createObject("Shape" + std::to_string(i));
-          o.transform().setLocalPosition({static_cast<float>(i) * 2.5f - 8.75f, 0, 15});
+          o.transform().setLocalPosition({static_cast<float>(i) * 2.2f - 9.9f, 0, 15});
           o.transform().setLocalRotation(cases[i].rotation);
           o.transform().setLocalScale(cases[i].scale * 2);
           qv::MeshPart part;
@@ -303,11 +305,12 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
   const qv::Picture p = game->framePicture(1.0 / 60);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    const qv::Vec3 s = qv::Camera::main()->worldToScreenPoint({static_cast<float>(i) * 2.5f - 8.75f, 0, 15});
-    // A face turned to the camera catches about three quarters of the light;
-    // quads are unlit. (The inside of a far face would read about 150.)
-    const int want = cases[i].shape == qv::MeshShape::Quad ? 255 : 189;
-    EXPECT_NEAR(at(p, s).r, want, 20) << show(at(p, s));
+    const qv::Vec3 s = qv::Camera::main()->worldToScreenPoint({static_cast<float>(i) * 2.2f - 9.9f, 0, 15});
+    // A face turned to the camera catches the sky's light and some of the
+    // sun's; quads are unlit. (The inside of a far face, turned away from
+    // both, would read about 130.)
+    const int want = cases[i].shape == qv::MeshShape::Quad ? 255 : 180;
+    EXPECT_NEAR(at(p, s).r, want, 25) << show(at(p, s));
   }
 }
 
