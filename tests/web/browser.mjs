@@ -22,7 +22,11 @@ export async function launch() {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync('/tmp/qv-chromium-');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir });
-  browser.on('disconnected', () => fs.rmSync(userDataDir, { recursive: true, force: true }));
+  browser.on('disconnected', () => {
+    try {
+      fs.rmSync(userDataDir, { recursive: true, force: true, maxRetries: 5 });
+    } catch {}
+  });
   return browser;
 }
 
@@ -69,18 +73,26 @@ export async function waitDump(page, test, what, timeout = 20000) {
     if (d && (await test(d))) return d;
     await new Promise((r) => setTimeout(r, 50));
   }
-  throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(d)?.slice(0, 2000)}`);
+  const brief = d && { frame: d.frame, scene: d.scene, page: d.page, timeScale: d.timeScale };
+  throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(brief)} ${JSON.stringify(d)?.slice(0, 1500)}`);
 }
 
-// Where the game shows NAME, once it has stopped sliding in.
-export async function pointOf(page, name, timeout = 20000) {
+// Where the game shows NAME, once it has stopped sliding in: the same place
+// over two frames (software WebGL at a phone's pixels draws few frames a
+// second, so wall time says nothing).
+export async function pointOf(page, name, timeout = 30000) {
   const until = Date.now() + timeout;
   let last = null;
   while (Date.now() < until) {
-    const p = await page.evaluate((n) => window.quorvane.pointOf(n), name);
-    if (p && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5) return p;
-    last = p;
-    await new Promise((r) => setTimeout(r, 120));
+    const now = await page.evaluate((n) => ({ at: window.quorvane.pointOf(n), frame: window.quorvane.dump().frame }), name);
+    if (!now.at) {
+      last = null;
+    } else if (!last || Math.abs(now.at.x - last.at.x) >= 0.5 || Math.abs(now.at.y - last.at.y) >= 0.5) {
+      last = now;
+    } else if (now.frame >= last.frame + 2) {
+      return now.at;
+    }
+    await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error(`${name} is not on the screen`);
 }
