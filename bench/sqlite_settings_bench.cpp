@@ -73,6 +73,42 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWriteLatency)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// A write on a frame while another program holds the file's write lock, beside the same write
+// on a free file in the same loop: a locked file must not cost the frame more than a free one
+// (the change waits in memory and goes to the file later).
+void BM_SettingsWriteLatencyWhileLocked(benchmark::State& state) {
+  const bool locked = state.range(0) == 1;
+  state.SetLabel(locked ? "locked by another program" : "free");
+  BenchDir dir;
+  auto store = qv::SqliteSettings::open(dir.path(), {});
+  store->setInt("TotalCoins", 0);
+  sqlite3* other = nullptr;
+  if (locked) {
+    sqlite3_open((dir.path() / qv::SqliteSettings::kFileName).c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  std::vector<double> micros;
+  micros.reserve(100000);
+  int n = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    store->setInt("TotalCoins", ++n);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    micros.push_back(s * 1e6);
+  }
+  reportPercentiles(state, micros);
+  if (other) {
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+}
+BENCHMARK(BM_SettingsWriteLatencyWhileLocked)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
+
 // The same write on a bare connection under other journal and sync settings, for what the
 // store's choice (write-ahead log, synced at every commit) costs against the others.
 void BM_SqliteWriteLatencyByMode(benchmark::State& state) {

@@ -34,6 +34,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/tween_system.h"
+#include "platform/vantor_ads_sdk.h"
 #include "platform/visibility_system.h"
 #include "platform/widget_system.h"
 
@@ -180,6 +181,7 @@ int ScenarioRunner::setUp() {
   }
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
+  if (auto* vantor = dynamic_cast<TestVantorAdsSdk*>(e.find<VantorAdsSdk>())) vantor->seedLoadTimes(headlessSeed(options_.seed));
   if (hooks_.configure) hooks_.configure(e);
   // Before the first scene is made, so that its awake and start read them.
   if (!options_.settings.empty()) {

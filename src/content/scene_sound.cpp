@@ -4,6 +4,7 @@
 #include "content/sounds.h"
 #include "core/sound_controller.h"
 #include "platform/audio_source.h"
+#include "run/engine_sound.h"
 
 namespace content {
 
@@ -39,6 +40,13 @@ void makeSound(qv::Engine& e) {
   boost.setEnabled(false);
   controller.boostAudioControl = &boost;
   controller.BgSoundsObj = &bg;
+
+  // Its own object: the controller's first source is the coin's.
+  qv::GameObject& engineObj = object(e, "EngineSound");
+  auto& engine = engineObj.addComponent<qv::AudioSource>();
+  engine.clip = clips.engineLoop;
+  engine.loop = true;
+  engineObj.addComponent<EngineSound>().source = &engine;
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@ struct SoundClips {
   qv::ClipPtr coin;
   qv::ClipPtr powerUp;
   qv::ClipPtr boostLoop;
+  qv::ClipPtr engineLoop;
   qv::ClipPtr backgroundLoop;
 };
 

@@ -146,8 +146,18 @@ void buildStartupScene(qv::Engine& e) {
         18, 31);
   button(e, "SorryOkBtn", sorry, {140, 115, 120, 44}, "OK", 31).bind(loading, "SorryOk");
 
-  qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, 0, 300, 90}, {0.05f, 0.05f, 0.1f, 0.9f}, 30);
-  label(e, "InterLoadingText", inter, {0, 25, 300, 40}, "Loading...", 22, 31);
+  // The interstitial's wait carries the same count-up: it closes by itself after 15 s when no
+  // closing event comes (an empty list, a failed request, a network that never answers).
+  qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, 0, 300, 120}, {0.05f, 0.05f, 0.1f, 0.9f}, 30);
+  label(e, "InterLoadingText", inter, {0, 12, 300, 40}, "Loading...", 22, 31);
+  qv::GameObject& interBar = panel(e, "InterLoadingBar", &inter, {30, 60, 240, 14}, {0.2f, 0.8f, 0.3f, 1}, 31);
+  auto& interBarSprite = *interBar.getComponent<qv::Sprite>();
+  interBarSprite.fillMethod = qv::FillMethod::Horizontal;
+  interBarSprite.setFillAmount(0);
+  auto& interPercent = label(e, "InterPercentage", inter, {0, 80, 300, 30}, "0%", 18, 31);
+  auto& interCountUp = inter.addComponent<LoadingAd>();
+  interCountUp.loading = &interBarSprite;
+  interCountUp.PERCENTAGE = &interPercent;
 
   loading.LoadingPrompt = &wait;
   loading.SorryPrompt = &sorry;

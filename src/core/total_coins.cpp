@@ -1,5 +1,5 @@
-// Every change is a read of the stored value, one 32-bit step and a write; the
-// copy and the display follow the store, which stays the truth.
+// Every change is a read of the stored value, one 32-bit step and a write, in one
+// transaction of the store; the copy and the display follow the store, which stays the truth.
 #include "core/total_coins.h"
 
 #include <cstdint>
@@ -24,15 +24,17 @@ void TotalCoins::UpdateCoins() {
   if (auto* t = coinsTxt.get()) t->text = std::to_string(totalCoins);
 }
 
+// One transaction each: a change stored by anyone else between the read and the write would
+// otherwise be written over.
 void TotalCoins::AddCoins(int coins) {
   auto& s = qv::service<qv::SettingsStore>();
-  s.setInt(kKey, wrapAdd(s.getInt(kKey, 0), coins));
+  s.transact([&] { s.setInt(kKey, wrapAdd(s.getInt(kKey, 0), coins)); });
   UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int coins) {
   auto& s = qv::service<qv::SettingsStore>();
-  s.setInt(kKey, wrapSub(s.getInt(kKey, 0), coins));
+  s.transact([&] { s.setInt(kKey, wrapSub(s.getInt(kKey, 0), coins)); });
   UpdateCoins();
 }
 

@@ -108,7 +108,7 @@ bool DesktopGame::open(std::string& error) {
   input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
   // Vantor Ads in test mode shows its ads in the window; the configure hook
   // may put another SDK in place.
-  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
+  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e, config_.seed));
   auto view = [this]() -> OverlayView* { return dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>()); };
   input_->overlayView = view;
   overlay_->overlayView = view;

@@ -49,7 +49,7 @@ void DesktopVantorAdsSdk::initialize(const std::string& gameId, bool testMode, b
 void DesktopVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<VantorAdsLoadListener> listener) {
   callLog(engine_).add("vantor", "load", {placementId});
   const bool ready = initialized_;
-  deferred_.post([this, ready, placementId, listener] {
+  auto answer = [this, ready, placementId, listener] {
     auto l = listener.lock();
     if (!ready) {
       if (l) l->OnVantorAdsFailedToLoad(placementId, VantorAdsLoadError::InitializeFailed, "not initialised");
@@ -57,7 +57,11 @@ void DesktopVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<Van
     }
     loaded_.insert(placementId);
     if (l) l->OnVantorAdsAdLoaded(placementId);
-  });
+  };
+  if (ready && !isRewardedPlacement(placementId))
+    deferred_.postAfter(loadTimes_.next(), std::move(answer));
+  else
+    deferred_.post(std::move(answer));
 }
 
 void DesktopVantorAdsSdk::show(const std::string& placementId, std::weak_ptr<VantorAdsShowListener> listener) {

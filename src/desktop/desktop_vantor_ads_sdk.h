@@ -28,7 +28,8 @@ class DesktopVantorAdsSdk final : public VantorAdsSdk, public OverlayView {
 
   enum class View { None, Interstitial, Rewarded };
 
-  explicit DesktopVantorAdsSdk(Engine& engine) : engine_(engine) {}
+  // Interstitials take TestAdLoadTimes to load, drawn from `seed`.
+  explicit DesktopVantorAdsSdk(Engine& engine, std::uint64_t seed = 0) : engine_(engine), loadTimes_(seed) {}
 
   // ---- VantorAdsSdk
   void initialize(const std::string& gameId, bool testMode, bool enablePerPlacementLoad,
@@ -73,6 +74,7 @@ class DesktopVantorAdsSdk final : public VantorAdsSdk, public OverlayView {
 
   Engine& engine_;
   DeferredCalls deferred_;
+  TestAdLoadTimes loadTimes_;
   bool initialized_ = false;
   std::set<std::string> loaded_;
 

@@ -42,8 +42,8 @@ MixerAudioBackend::~MixerAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
-  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return &it->second->chunk;
+MixerAudioBackend::Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.get();
   auto c = std::make_unique<Chunk>();
   c->clip = clip;
   const std::size_t n = clip->sampleCount();
@@ -70,14 +70,29 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
   c->chunk.abuf = c->bytes.data();
   c->chunk.alen = static_cast<Uint32>(c->bytes.size());
   c->chunk.volume = MIX_MAX_VOLUME;
-  Mix_Chunk* out = &c->chunk;
+  // Measured after conversion: resampling rings at a square wave's edges and
+  // lifts its peak above the clip's own.
+  int peak = 0;
+  if (format_ == AUDIO_S16SYS) {
+    const auto* v = reinterpret_cast<const Sint16*>(c->bytes.data());
+    for (std::size_t i = 0; i < c->bytes.size() / sizeof(Sint16); ++i) peak = std::max(peak, std::abs(static_cast<int>(v[i])));
+  } else {
+    for (Sint16 v : mono) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    peak = std::min(32767, peak + peak / 4);
+  }
+  c->peak = static_cast<float>(peak) / 32767.0f;
+  Chunk* out = c.get();
   chunks_.emplace(clip.get(), std::move(c));
   return out;
 }
 
 int MixerAudioBackend::freeChannel() {
   for (int ch = 0; ch < channels_; ++ch)
-    if (!Mix_Playing(ch)) return ch;
+    if (!Mix_Playing(ch)) {
+      // The channel's previous voice (finished) reads as silent from now on.
+      if (VoiceId old = owner_[static_cast<std::size_t>(ch)]) release(old);
+      return ch;
+    }
   if (channels_ >= kMaxChannels) return -1;
   const int old = channels_;
   channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
@@ -85,44 +100,128 @@ int MixerAudioBackend::freeChannel() {
   return channels_ > old ? old : -1;
 }
 
+void MixerAudioBackend::release(VoiceId id) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  const int ch = it->second.channel;
+  // Unregistering takes the audio lock, so the effect is done with its state.
+  if (it->second.pitch) Mix_UnregisterAllEffects(ch);
+  if (owner_[static_cast<std::size_t>(ch)] == id) owner_[static_cast<std::size_t>(ch)] = 0;
+  voices_.erase(it);
+}
+
+void MixerAudioBackend::dropFinished() {
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const VoiceId id = it->first;
+    ++it;
+    if (!Mix_Playing(voices_.at(id).channel)) release(id);
+  }
+}
+
+float MixerAudioBackend::worstCasePeak() const {
+  float sum = 0;
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  return sum * gain_;
+}
+
+void MixerAudioBackend::balance() {
+  float sum = 0;
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  gain_ = sum > kHeadroom ? kHeadroom / sum : 1.0f;
+  // Rounded down: the mixer's 128 volume steps must not add back what the
+  // gain took off.
+  for (const auto& [id, v] : voices_)
+    Mix_Volume(v.channel, static_cast<int>(std::floor(std::clamp(v.volume, 0.0f, 1.0f) * gain_ * MIX_MAX_VOLUME)));
+}
+
 VoiceId MixerAudioBackend::startVoice(const VoiceRequest& request) {
   if (!request.clip || request.clip->sampleCount() == 0) return 0;
-  Mix_Chunk* chunk = chunkFor(request.clip);
+  Chunk* chunk = chunkFor(request.clip);
   if (!chunk) return 0;
+  dropFinished();
+  // Too many copies of this clip: the oldest gives way.
+  int copies = 0;
+  VoiceId oldest = 0;
+  for (const auto& [id, v] : voices_)
+    if (v.chunk == chunk && copies++ == 0) oldest = id;
+  if (copies >= kMaxCopiesOfAClip) stopVoice(oldest);
   const int ch = freeChannel();
   if (ch < 0) {
     logWarning("sound: all " + std::to_string(channels_) + " channels busy; " + request.clip->name() + " dropped");
     return 0;
   }
-  // The channel's previous voice (finished) reads as silent from now on.
-  if (VoiceId old = owner_[static_cast<std::size_t>(ch)]) channelOf_.erase(old);
-  Mix_Volume(ch, static_cast<int>(std::lround(clampf(request.volume, 0, 1) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(ch, chunk, request.loop ? -1 : 0) < 0) {
+  Voice voice;
+  voice.channel = ch;
+  voice.chunk = chunk;
+  voice.volume = request.volume;
+  Mix_Volume(ch, 0);  // set for real by balance(), once the voice counts
+  if (Mix_PlayChannel(ch, &chunk->chunk, request.loop ? -1 : 0) < 0) {
     logWarning(std::string("sound: cannot play ") + request.clip->name() + ": " + Mix_GetError());
     return 0;
   }
+  if (request.loop && format_ == AUDIO_S16SYS) {
+    voice.pitch = std::make_unique<Pitch>();
+    voice.pitch->samples = reinterpret_cast<const Sint16*>(chunk->bytes.data());
+    voice.pitch->channels = outChannels_;
+    voice.pitch->frames = chunk->bytes.size() / sizeof(Sint16) / static_cast<std::size_t>(outChannels_);
+    voice.pitch->rate = request.pitch;
+    Mix_RegisterEffect(ch, pitchEffect, nullptr, voice.pitch.get());
+  }
   const VoiceId id = next_++;
   owner_[static_cast<std::size_t>(ch)] = id;
-  channelOf_[id] = ch;
+  voices_.emplace(id, std::move(voice));
+  balance();
   return id;
 }
 
+void MixerAudioBackend::pitchEffect(int, void* stream, int length, void* state) {
+  auto& p = *static_cast<Pitch*>(state);
+  if (p.frames < 2) return;
+  auto* out = static_cast<Sint16*>(stream);
+  const int channels = p.channels;
+  const std::size_t frames = static_cast<std::size_t>(length) / sizeof(Sint16) / static_cast<std::size_t>(channels);
+  const double rate = std::clamp(p.rate.load(std::memory_order_relaxed), 0.1f, 4.0f);
+  // The chunk loops, so this reads it at its own position and rate and
+  // writes over what the mixer took from it; volume and mixing follow.
+  for (std::size_t f = 0; f < frames; ++f) {
+    const auto i = static_cast<std::size_t>(p.position);
+    const std::size_t j = i + 1 < p.frames ? i + 1 : 0;
+    const float t = static_cast<float>(p.position - static_cast<double>(i));
+    for (int c = 0; c < channels; ++c) {
+      const float a = p.samples[i * channels + c], b = p.samples[j * channels + c];
+      out[f * channels + c] = static_cast<Sint16>(a + (b - a) * t);
+    }
+    p.position += rate;
+    if (p.position >= static_cast<double>(p.frames)) p.position -= static_cast<double>(p.frames);
+  }
+}
+
 void MixerAudioBackend::stopVoice(VoiceId id) {
-  auto it = channelOf_.find(id);
-  if (it == channelOf_.end()) return;
-  Mix_HaltChannel(it->second);
-  owner_[static_cast<std::size_t>(it->second)] = 0;
-  channelOf_.erase(it);
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  const int ch = it->second.channel;
+  release(id);
+  Mix_HaltChannel(ch);
+  balance();
 }
 
 bool MixerAudioBackend::isVoicePlaying(VoiceId id) const {
-  auto it = channelOf_.find(id);
-  return it != channelOf_.end() && owner_[static_cast<std::size_t>(it->second)] == id && Mix_Playing(it->second);
+  auto it = voices_.find(id);
+  return it != voices_.end() && owner_[static_cast<std::size_t>(it->second.channel)] == id &&
+         Mix_Playing(it->second.channel);
 }
 
 void MixerAudioBackend::setVoiceVolume(VoiceId id, float volume) {
-  if (auto it = channelOf_.find(id); it != channelOf_.end())
-    Mix_Volume(it->second, static_cast<int>(std::lround(clampf(volume, 0, 1) * MIX_MAX_VOLUME)));
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  dropFinished();
+  balance();
+}
+
+void MixerAudioBackend::setVoicePitch(VoiceId id, float pitch) {
+  auto it = voices_.find(id);
+  if (it != voices_.end() && it->second.pitch) it->second.pitch->rate.store(pitch, std::memory_order_relaxed);
 }
 
 void MixerAudioBackend::pauseAll(bool paused) {

@@ -4,6 +4,7 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,19 @@ class MixerAudioBackend final : public AudioBackend {
   void stopVoice(VoiceId id) override;
   [[nodiscard]] bool isVoicePlaying(VoiceId id) const override;
   void setVoiceVolume(VoiceId id, float volume) override;
+  void setVoicePitch(VoiceId id, float pitch) override;
+
+  // At most this many copies of one clip sound at once; a further start
+  // cuts the oldest copy (a count-up asks for its tick every frame).
+  static constexpr int kMaxCopiesOfAClip = 3;
+  // The loudest the mix may get: the peaks of every playing voice, each at
+  // its volume, add up to no more than this share of full scale, so the sum
+  // never clips whatever lines up.
+  static constexpr float kHeadroom = 0.9f;
+  // The gain every voice is played at now (1 until the mix would pass the headroom).
+  [[nodiscard]] float mixGain() const noexcept { return gain_; }
+  // The sum of the peaks of the playing voices at their volumes, after the gain.
+  [[nodiscard]] float worstCasePeak() const;
 
   // Stops every voice (the window was minimised) or lets them go on.
   void pauseAll(bool paused);
@@ -38,9 +52,29 @@ class MixerAudioBackend final : public AudioBackend {
     ClipPtr clip;  // keeps the samples' owner alive as long as the chunk
     std::vector<Uint8> bytes;
     Mix_Chunk chunk{};
+    float peak = 1;  // largest sample, as a share of full scale
   };
-  Mix_Chunk* chunkFor(const ClipPtr& clip);
+  // Reads a looping chunk at its own rate; runs on the audio thread.
+  struct Pitch {
+    const Sint16* samples = nullptr;
+    std::size_t frames = 0;
+    int channels = 2;
+    double position = 0;
+    std::atomic<float> rate{1};
+  };
+  struct Voice {
+    int channel = -1;
+    const Chunk* chunk = nullptr;
+    float volume = 1;                // as asked, before the mix gain
+    std::unique_ptr<Pitch> pitch;    // looping voices only
+  };
+  Chunk* chunkFor(const ClipPtr& clip);
   int freeChannel();
+  void release(VoiceId id);
+  void dropFinished();
+  // Works out the mix gain from what plays now and applies it to every channel.
+  void balance();
+  static void pitchEffect(int channel, void* stream, int length, void* state);
 
   int frequency_ = 0;
   Uint16 format_ = 0;
@@ -48,8 +82,9 @@ class MixerAudioBackend final : public AudioBackend {
   int channels_ = 0;
   VoiceId next_ = 1;
   std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
-  std::vector<VoiceId> owner_;                  // per mixer channel: the voice on it, 0 when none
-  std::unordered_map<VoiceId, int> channelOf_;  // live voices
+  float gain_ = 1;
+  std::vector<VoiceId> owner_;                   // per mixer channel: the voice on it, 0 when none
+  std::map<VoiceId, Voice> voices_;              // live voices, oldest first
 };
 
 }  // namespace qv

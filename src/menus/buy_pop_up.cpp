@@ -31,9 +31,13 @@ void buyPopUP::update() {
   if (!name) return;
   qv::logInfo(gameObject().name() + "    " + *name);
   if (*name == "YES") {
-    qv::service<qv::SettingsStore>().setInt(carSelection::purchaseKey(carSelection::carIndex), 1);
-    qv::logInfo(std::to_string(carSelection::carIndex));
-    TotalCoins::staticInstance.call(&TotalCoins::deductCoins, carCost);
+    // The vehicle and its payment are stored together or not at all, whenever the game ends.
+    auto& settings = qv::service<qv::SettingsStore>();
+    settings.transact([&] {
+      settings.setInt(carSelection::purchaseKey(carSelection::carIndex), 1);
+      qv::logInfo(std::to_string(carSelection::carIndex));
+      TotalCoins::staticInstance.call(&TotalCoins::deductCoins, carCost);
+    });
   }
   if (*name == "YES" || *name == "NO") {
     // Showing the selection runs its enable step, which swaps buy for play.

@@ -45,9 +45,12 @@ void EndScoreDisplayer::onEnable() {
 
   // One run's coins are banked once, however often its panel is shown.
   if (!shown_) {
+    // The same read-add-write as the wallet's, in one transaction like it.
     auto& settings = qv::service<qv::SettingsStore>();
-    settings.setInt("TotalCoins", static_cast<int>(static_cast<unsigned>(settings.getInt("TotalCoins", 0)) +
-                                                   static_cast<unsigned>(GamePlayController::collectedCoinsCounts)));
+    settings.transact([&] {
+      settings.setInt("TotalCoins", static_cast<int>(static_cast<unsigned>(settings.getInt("TotalCoins", 0)) +
+                                                     static_cast<unsigned>(GamePlayController::collectedCoinsCounts)));
+    });
   }
   shown_ = true;
 

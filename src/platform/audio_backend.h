@@ -20,6 +20,7 @@ struct VoiceRequest {
   bool loop = false;
   bool oneShot = false;  // playOneShot rather than play
   float volume = 1;      // source volume x volume scale
+  float pitch = 1;       // playback rate of a looping voice (an engine's note)
   long long frame = 0;   // the engine's frame when it was asked for
 };
 
@@ -31,6 +32,8 @@ class AudioBackend {
   virtual void stopVoice(VoiceId id) = 0;
   [[nodiscard]] virtual bool isVoicePlaying(VoiceId id) const = 0;
   virtual void setVoiceVolume(VoiceId /*id*/, float /*volume*/) {}
+  // Changes the playback rate of a looping voice; one-shots keep theirs.
+  virtual void setVoicePitch(VoiceId /*id*/, float /*pitch*/) {}
   // Real (unscaled) seconds since the engine started; called once a frame
   // before anything else of the frame touches sound, and before each request.
   virtual void advanceTo(double /*realSeconds*/) {}

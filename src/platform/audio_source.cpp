@@ -10,7 +10,7 @@
 namespace qv {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), loop(o.loop), volume(o.volume), playOnAwake(o.playOnAwake) {}
+    : Behaviour(o), clip(o.clip), loop(o.loop), volume(o.volume), pitch(o.pitch), playOnAwake(o.playOnAwake) {}
 
 AudioSystem* AudioSource::system() const {
   GameObject& g = gameObject();
@@ -33,6 +33,7 @@ VoiceId AudioSource::startVoice(const ClipPtr& c, bool looping, bool oneShot, fl
   r.loop = looping;
   r.oneShot = oneShot;
   r.volume = vol;
+  r.pitch = looping ? pitch : 1;
   r.frame = gameObject().engine().frame();
   VoiceId v = s->start(r);
   generation_ = s->generation();
@@ -89,6 +90,11 @@ bool AudioSource::isPlaying() const {
 void AudioSource::setVolume(float v) {
   volume = v;
   if (main_) system()->setVolume(main_, v);
+}
+
+void AudioSource::setPitch(float p) {
+  pitch = p;
+  if (main_ && loop) system()->setPitch(main_, p);
 }
 
 void AudioSource::onEnable() {

@@ -23,6 +23,7 @@ class AudioSource : public Behaviour<AudioSource> {
   ClipPtr clip;
   bool loop = false;
   float volume = 1;  // taken when a sound starts; setVolume also changes the playing clip
+  float pitch = 1;   // playback rate of the looping clip; setPitch changes it while it plays
   bool playOnAwake = false;
 
   // Restarts the source's clip (stops the previous play(), not the one-shots).
@@ -34,6 +35,7 @@ class AudioSource : public Behaviour<AudioSource> {
   // True while any sound plays on this source.
   [[nodiscard]] bool isPlaying() const;
   void setVolume(float v);
+  void setPitch(float p);
 
   void onEnable() override;
   void onDisable() override;

@@ -40,4 +40,8 @@ void AudioSystem::setVolume(VoiceId id, float volume) {
   if (id) backend_->setVoiceVolume(id, volume);
 }
 
+void AudioSystem::setPitch(VoiceId id, float pitch) {
+  if (id) backend_->setVoicePitch(id, pitch);
+}
+
 }  // namespace qv

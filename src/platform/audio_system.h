@@ -34,6 +34,7 @@ class AudioSystem : public EngineSystem {
   void stop(VoiceId id);
   [[nodiscard]] bool isPlaying(VoiceId id);
   void setVolume(VoiceId id, float volume);
+  void setPitch(VoiceId id, float pitch);
 
  private:
   void sync();

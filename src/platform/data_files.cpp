@@ -3,6 +3,7 @@
 #include "platform/data_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,5 +163,22 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error,
   error = "no free name beside it";
   return std::nullopt;
 }
+
+FolderLock::Result FolderLock::tryLock(const fs::path& dir, std::unique_ptr<FolderLock>& out) {
+  // flock, not fcntl: its lock belongs to the open folder, so a second store in this process
+  // (as a test opens) is told apart like a second process, and closing another descriptor of
+  // the folder does not drop it.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Result::Unsupported;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return e == EWOULDBLOCK ? Result::TakenElsewhere : Result::Unsupported;
+  }
+  out.reset(new FolderLock(fd));
+  return Result::Held;
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
 
 }  // namespace qv

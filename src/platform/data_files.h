@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,22 @@ int openForAppend(const std::filesystem::path& file, std::string& error);
 // Returns the new name, or nothing with `error` set.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& error,
                                                std::initializer_list<std::string_view> companions = {});
+
+// An advisory lock on a folder, held until the object goes: one game process per data folder
+// writes its settings.
+class FolderLock {
+ public:
+  enum class Result { Held, TakenElsewhere, Unsupported };
+  // Takes the lock without waiting. TakenElsewhere when another process (or another lock in
+  // this one) holds it; Unsupported when the folder cannot be locked at all.
+  static Result tryLock(const std::filesystem::path& dir, std::unique_ptr<FolderLock>& out);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ class SettingsStore {
   virtual void deleteAll() = 0;
   // Every stored key with its value, for the state dump.
   [[nodiscard]] virtual std::map<std::string, SettingValue> all() const = 0;
+  // Runs `change` (reads and writes of this store) as one transaction: its reads see the
+  // stored values as they are at that moment, and its writes are stored together or not at
+  // all. Nested calls join the outer one.
+  virtual void transact(const std::function<void()>& change) { change(); }
 };
 
 // In memory, for unit tests.

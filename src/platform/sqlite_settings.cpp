@@ -1,179 +1,21 @@
-// The SQLite settings store and the rules for opening it: check the file before
-// trusting it, and move a bad one aside so that the next start is clean.
+// The SQLite settings store: the values in memory for reads, every change written through
+// at once while the file takes it, and held in memory (then written back) while it does not.
 #include "platform/sqlite_settings.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <stdexcept>
 #include <type_traits>
 
-#include "platform/data_files.h"
 #include "platform/log.h"
+#include "platform/sqlite_settings_file.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using Values = std::map<std::string, SettingValue>;
+using namespace settings_file;
 
-// "QVST" in the header marks the file as ours, so a foreign database in our place is noticed.
-constexpr int kApplicationId = 0x51565354;
-
-// The table exactly as it is written into every new file; SQLite keeps this text, and a file
-// whose table reads otherwise was not made by this store.
-constexpr std::string_view kCreateTable =
-    "CREATE TABLE settings("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
-    "  value"
-    ") WITHOUT ROWID";
-
-const std::string& createSchema() {
-  static const std::string sql = "BEGIN IMMEDIATE;" + std::string(kCreateTable) +
-                                 ";"
-                                 "PRAGMA application_id = 1364611924;"
-                                 "PRAGMA user_version = 1;"  // the layout's version, for a later migration
-                                 "COMMIT;";
-  return sql;
-}
-static_assert(kApplicationId == 1364611924);
-
-constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings ORDER BY key";
-
-// The store's statements, in the order of its cached statement slots.
-constexpr const char* kStatements[] = {
-    "SELECT kind, value FROM settings WHERE key = ?1",
-    "SELECT 1 FROM settings WHERE key = ?1",
-    "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-    "DELETE FROM settings WHERE key = ?1",
-    "DELETE FROM settings",
-    kSelectAll,
-};
-
-// A file of ours holds our one table and nothing else: a changed constraint or an added
-// trigger would read well and then refuse writes for good. Reads the schema only, so the
-// file is judged before anything is written to it. Returns what differs, empty if nothing.
-std::string schemaError(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &stmt, nullptr) != SQLITE_OK)
-    return sqlite3_errmsg(db);
-  std::string error;
-  int tables = 0;
-  while (error.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
-    auto text = [&](int col) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
-    };
-    const std::string type = text(0), name = text(1);
-    if (type != "table" || name != "settings")
-      error = "an added " + type + " " + name;
-    else if (text(2) != kCreateTable)
-      error = "the settings table is defined otherwise";
-    else
-      ++tables;
-  }
-  sqlite3_finalize(stmt);
-  if (error.empty() && tables != 1) error = "no settings table";
-  return error;
-}
-
-// Why a file could not be used; it decides whether the file is moved aside.
-enum class Fault {
-  None,
-  Damaged,   // not a database, corrupt, or not ours: move aside, start fresh
-  ReadOnly,  // cannot be written here: carry its values over, move aside, start fresh
-  Busy,      // locked by another process: healthy, never touched
-  Unusable,  // anything else (I/O error, full disk): left alone, memory for this session
-};
-
-Fault classify(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-      return Fault::Damaged;
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return Fault::ReadOnly;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Fault::Busy;
-    default:
-      return Fault::Unusable;
-  }
-}
-
-// Runs one statement and returns its first column of the first row as text.
-int queryText(sqlite3* db, const char* sql, std::string* out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) {
-    if (out) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      *out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))) : std::string();
-    }
-    rc = SQLITE_OK;
-  } else if (rc == SQLITE_DONE) {
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-// False for a row whose value does not fit its kind (edited by hand, out of range).
-bool decodeValue(sqlite3_stmt* stmt, int kindColumn, SettingValue* out) {
-  const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, kindColumn));
-  if (!kindText) return false;
-  const std::string_view kind(kindText);
-  const int col = kindColumn + 1;
-  const int type = sqlite3_column_type(stmt, col);
-  if (kind == "int") {
-    if (type != SQLITE_INTEGER) return false;
-    const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    *out = static_cast<int>(v);
-    return true;
-  }
-  if (kind == "float") {
-    if (type == SQLITE_NULL) {  // SQLite keeps a NaN as NULL
-      *out = std::numeric_limits<float>::quiet_NaN();
-      return true;
-    }
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-    *out = static_cast<float>(sqlite3_column_double(stmt, col));
-    return true;
-  }
-  if (kind == "string" && type == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    *out = std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-    return true;
-  }
-  return false;
-}
-
-// Rows that do not decode are skipped rather than guessed at.
-int readRows(sqlite3_stmt* stmt, Values* out) {
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (!key) continue;
-    SettingValue v;
-    if (decodeValue(stmt, 1, &v))
-      (*out)[std::string(key, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))] = std::move(v);
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
+std::string countText(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
 
 // Resets a cached statement when a call is done with it, so its bound views never outlive the call.
 class StatementUse {
@@ -189,153 +31,13 @@ class StatementUse {
     // An empty view may have no data at all, which SQLite would bind as NULL.
     sqlite3_bind_text(s_, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
   }
+  [[nodiscard]] bool run() { return sqlite3_step(s_) == SQLITE_DONE; }
 
  private:
   sqlite3_stmt* s_;
 };
 
-struct Probe {
-  sqlite3* db = nullptr;
-  Fault fault = Fault::None;
-  std::string detail;
-};
-
-Probe failed(sqlite3* db, int rc, std::string detail = {}) {
-  Probe p;
-  p.fault = classify(rc);
-  p.detail = detail.empty() ? (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) : std::move(detail);
-  if (db) sqlite3_close_v2(db);
-  return p;
-}
-
-Probe failedWith(sqlite3* db, Fault fault, std::string detail) {
-  if (db) sqlite3_close_v2(db);
-  return Probe{nullptr, fault, std::move(detail)};
-}
-
-// For our own fixed queries that only read the file, some errors can only come from its
-// contents, and the file will not get better by waiting: keeping it would run every later
-// session in memory. A plain error is a schema format, collation or layout this SQLite
-// cannot read; "out of memory" and "too big" come from records claiming impossible lengths
-// (the schema of a settings file is a few hundred bytes).
-Probe failedReading(sqlite3* db, int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_ERROR:
-    case SQLITE_NOMEM:
-    case SQLITE_TOOBIG:
-      return failedWith(db, Fault::Damaged, sqlite3_errmsg(db));
-    default:
-      return failed(db, rc);
-  }
-}
-
-// Opens the file read-write and proves it is a healthy settings database of ours,
-// creating the schema in a new or empty file.
-Probe openChecked(const fs::path& file, std::chrono::milliseconds busyTimeout) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return failed(db, rc);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
-  if (sqlite3_db_readonly(db, "main") == 1) return failedWith(db, Fault::ReadOnly, "the file is read-only");
-
-  // Only reads until the file is known to be ours: a foreign file is moved aside byte for byte.
-  std::string text;
-  // The full check, not the quick one: an index out of step with its table passes the quick
-  // check, reads well, and then fails the first write that touches it. On a file of a few
-  // dozen values the difference in cost is nothing.
-  if ((rc = queryText(db, "PRAGMA integrity_check(1)", &text)) != SQLITE_OK) return failedReading(db, rc);
-  if (text != "ok") return failedWith(db, Fault::Damaged, "integrity check: " + text);
-
-  std::string appId, objects;
-  if ((rc = queryText(db, "PRAGMA application_id", &appId)) != SQLITE_OK) return failedReading(db, rc);
-  if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) return failedReading(db, rc);
-  const bool fresh = appId == "0" && objects == "0";
-  if (!fresh && appId != std::to_string(kApplicationId))
-    return failedWith(db, Fault::Damaged, "foreign tables, not a settings database");
-  if (!fresh) {
-    if (std::string error = schemaError(db); !error.empty())
-      return failedWith(db, Fault::Damaged, "unexpected table layout: " + error);
-    // A header may allow reading and forbid writing (a write version above 2). Only a real
-    // write finds that out reliably: the layout's version written back as it is, and rolled
-    // back, so not a byte of the file changes.
-    std::string version;
-    if ((rc = queryText(db, "PRAGMA user_version", &version)) != SQLITE_OK) return failedReading(db, rc);
-    const std::string probe = "PRAGMA user_version = " + version;
-    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) == SQLITE_OK)
-      rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
-    const std::string refusal = rc != SQLITE_OK ? sqlite3_errmsg(db) : "";
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(db, rc, refusal);
-  }
-
-  if ((rc = queryText(db, "PRAGMA journal_mode = WAL", &text)) != SQLITE_OK) return failed(db, rc);
-  if (text != "wal") return failedWith(db, Fault::ReadOnly, "no write-ahead log can be kept beside it");
-  if ((rc = queryText(db, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK) return failed(db, rc);
-
-  if (fresh) {
-    if ((rc = sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-      const std::string detail = sqlite3_errmsg(db);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return failed(db, rc, detail);
-    }
-  }
-  return Probe{db, Fault::None, {}};
-}
-
-// Reads every value of a settings file without writing to it (nor to its folder), for
-// carrying a readable file's values over when it has to be replaced.
-std::optional<Values> readValuesOnly(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::string uri = "file:";
-  for (unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
-    }
-  }
-  // Plain read-only first, so a pending write-ahead log is seen; "immutable" when the
-  // folder does not even allow the lock files.
-  for (const char* query : {"?mode=ro", "?immutable=1"}) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2((uri + query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::string appId, check;
-    Values values;
-    if (rc == SQLITE_OK) rc = queryText(db, "PRAGMA application_id", &appId);
-    if (rc == SQLITE_OK && appId == std::to_string(kApplicationId)) {
-      rc = queryText(db, "PRAGMA integrity_check(1)", &check);
-      sqlite3_stmt* stmt = nullptr;
-      if (rc == SQLITE_OK && check == "ok" && sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) == SQLITE_OK &&
-          readRows(stmt, &values) == SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(db);
-        return values;
-      }
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-  }
-  return std::nullopt;
-}
-
-// The log and lock companions go with the file, so the copy opens as it was.
-std::optional<fs::path> moveFileAside(const fs::path& file, std::string& error) {
-  return moveAside(file, error, {"-wal", "-shm", "-journal"});
-}
-
-// SQLite would create the file with the umask's permissions; it holds the player's
-// records, so it is made owner-only first (the log and lock files copy its mode).
-void createPrivately(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-}
-
-std::string countText(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 }  // namespace
 
@@ -343,61 +45,103 @@ std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& d
   return SqliteSettings::open(dataDir, SqliteSettings::Options{});
 }
 
-SqliteSettings::SqliteSettings(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+SqliteSettings::SqliteSettings(std::filesystem::path file, Options options)
+    : file_(std::move(file)), options_(options) {}
 
 SqliteSettings::~SqliteSettings() {
-  for (sqlite3_stmt* s : {get_, has_, put_, erase_, clear_, list_}) sqlite3_finalize(s);
-  // The last connection checkpoints the write-ahead log into the file and removes it.
-  sqlite3_close_v2(db_);
+  if (holding()) {
+    // The end of the session is no frame: here the file is waited for as at the start.
+    const bool open = db_ || reopen(options_.busyTimeout);
+    if (open) sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+    if (open && writeBack(true)) {
+      logInfo("settings: wrote the held changes back to " + file_.string());
+    } else {
+      logWarning("settings: " + std::to_string(unsaved_.size() + (unsavedClear_ ? 1 : 0)) +
+                 " changes could not be written to " + file_.string() + " before the end of the session" +
+                 (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()));
+    }
+  }
+  closeFile();
 }
 
-std::string SqliteSettings::prepare() {
-  sqlite3_stmt** const slots[] = {&get_, &has_, &put_, &erase_, &clear_, &list_};
-  static_assert(std::extent_v<decltype(slots)> == std::extent_v<decltype(kStatements)>);
-  for (size_t i = 0; i < std::size(slots); ++i) {
-    if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, slots[i], nullptr) != SQLITE_OK)
-      return sqlite3_errmsg(db_);
+void SqliteSettings::closeFile() {
+  for (sqlite3_stmt*& s : statements_) {
+    sqlite3_finalize(s);
+    s = nullptr;
   }
+  // The last connection checkpoints the write-ahead log into the file and removes it.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::string SqliteSettings::adopt(sqlite3* db) {
+  db_ = db;
+  static_assert(std::extent_v<decltype(statements_)> == kStatementCount);
+  for (int i = 0; i < kStatementCount; ++i) {
+    if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr) !=
+        SQLITE_OK) {
+      std::string err = sqlite3_errmsg(db_);
+      closeFile();
+      return err;
+    }
+  }
+  if (!readAll(values_, unreadable_)) {
+    std::string err = sqlite3_errmsg(db_);
+    closeFile();
+    return err;
+  }
+  // A change is never worth a frame: the file is tried again later instead of waited for.
+  sqlite3_busy_timeout(db_, 0);
   return {};
 }
 
+bool SqliteSettings::readAll(Values& values, std::set<std::string, std::less<>>& unreadable) {
+  StatementUse use(statements_[kSelectAll]);
+  settings_file::Values read;
+  std::set<std::string> bad;
+  if (settings_file::readRows(statements_[kSelectAll], &read, &bad) != SQLITE_OK) return false;
+  values = Values(read.begin(), read.end());
+  unreadable = std::set<std::string, std::less<>>(bad.begin(), bad.end());
+  return true;
+}
+
 std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, createSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(db);
-    throw std::runtime_error("settings: cannot open an in-memory SQLite database");
-  }
-  std::unique_ptr<SqliteSettings> store(new SqliteSettings(db, {}));
-  if (std::string err = store->prepare(); !err.empty()) throw std::runtime_error("settings: " + err);
-  return store;
+  return std::unique_ptr<SqliteSettings>(new SqliteSettings({}, Options{}));
 }
 
 std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::filesystem::path& dataDir, const Options& options) {
   const fs::path file = dataDir / kFileName;
   const std::string kMemory = ", keeping settings in memory for this session";
+  std::unique_ptr<SqliteSettings> store(new SqliteSettings(file, options));
+  auto inMemory = [&](std::optional<settings_file::Values> values) {
+    store->file_.clear();
+    if (values) store->values_ = Values(values->begin(), values->end());
+    return std::move(store);
+  };
   if (std::string error; !createDataFolder(dataDir, error)) {
     logWarning("settings: cannot create the data folder " + dataDir.string() + " for " + file.string() + " (" +
                error + ")" + kMemory);
-    return openInMemory();
+    return inMemory(std::nullopt);
+  }
+  if (options.lockFolder && FolderLock::tryLock(dataDir, store->folderLock_) == FolderLock::Result::TakenElsewhere) {
+    // Two writers would each write back what they read, and coins earned in one would vanish.
+    std::optional<settings_file::Values> values = readValuesOnly(file);
+    logWarning("settings: another Quorvane is using the data folder " + dataDir.string() + "; read " +
+               countText(values ? values->size() : 0) + " from " + file.string() +
+               ", and this session's changes stay in memory");
+    return inMemory(std::move(values));
   }
   std::error_code ec;
   const bool existed = fs::exists(file, ec);
   if (!existed) createPrivately(file);
-
-  auto adopt = [&](Probe& probe) -> std::unique_ptr<SqliteSettings> {
-    std::unique_ptr<SqliteSettings> store(new SqliteSettings(probe.db, file));
-    probe.db = nullptr;
-    if (std::string err = store->prepare(); !err.empty()) {
-      probe = Probe{nullptr, Fault::Damaged, "unexpected table layout: " + err};
-      return nullptr;
-    }
-    return store;
-  };
+  const Companions found = companionsAsFound(file);
 
   Probe probe = openChecked(file, options.busyTimeout);
-  std::unique_ptr<SqliteSettings> store;
-  if (probe.fault == Fault::None && (store = adopt(probe))) return store;
+  if (probe.fault == Fault::None) {
+    std::string err = store->adopt(probe.db);
+    if (err.empty()) return store;
+    probe = Probe{nullptr, Fault::Damaged, "unexpected table layout: " + err};
+  }
 
   std::string line = "settings: " + file.string();
   switch (probe.fault) {
@@ -416,148 +160,232 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::filesystem::path
   }
 
   // A file we only failed to write to still holds the player's values: keep them.
-  std::optional<Values> carried;
-  if (probe.fault == Fault::ReadOnly || probe.fault == Fault::Unusable) carried = readValuesOnly(file);
+  std::optional<settings_file::Values> carried;
+  if (probe.fault != Fault::Damaged) carried = readValuesOnly(file);
 
-  if (probe.fault == Fault::Busy || probe.fault == Fault::Unusable || !existed) {
-    if (existed) line += "; left it untouched";
+  if (existed && (probe.fault == Fault::Busy || probe.fault == Fault::Unusable)) {
+    // Healthy, only not writable now: a returning player must not see a new install, nor
+    // have the file overwritten by one.
+    store->values_ = carried ? Values(carried->begin(), carried->end()) : Values();
+    store->nextTry_ = std::chrono::steady_clock::now() + options.retryEvery;
+    store->warned_ = true;
+    logWarning(line + "; read " + countText(store->values_.size()) +
+               " from it, and changes are kept in memory until it can be written");
+    return store;
+  }
+  if (!existed) {
     line += kMemory;
+    store->file_.clear();
   } else {
     std::string error;
-    const std::optional<fs::path> aside = moveFileAside(file, error);
+    const std::optional<fs::path> aside = moveAside(file, found, error);
     if (!aside) {
       line += "; could not move it aside (" + error + ")" + kMemory;
+      store->file_.clear();
     } else {
       line += "; moved it aside to " + aside->string();
+      createPrivately(file);
       Probe fresh = openChecked(file, options.busyTimeout);
-      if (fresh.fault == Fault::None) store = adopt(fresh);
-      if (store)
+      std::string err = fresh.fault == Fault::None ? store->adopt(fresh.db) : fresh.detail;
+      if (err.empty()) {
         line += " and started a fresh store";
-      else
-        line += "; a fresh store could not be opened either (" + fresh.detail + ")" + kMemory;
+      } else {
+        line += "; a fresh store could not be opened either (" + err + ")" + kMemory;
+        store->file_.clear();
+      }
     }
   }
-  if (!store) store = openInMemory();
   if (carried && !carried->empty()) {
-    store->importValues(*carried);
+    store->transact([&] {
+      for (const auto& [key, value] : *carried) store->change(key, value);
+    });
     line += " (its " + countText(carried->size()) + " carried over)";
   }
   logWarning(line);
   return store;
 }
 
-void SqliteSettings::importValues(const std::map<std::string, SettingValue>& values) {
-  sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (const auto& [key, value] : values) {
-    std::visit(
-        [&, &key = key](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int>)
-            setInt(key, v);
-          else if constexpr (std::is_same_v<T, float>)
-            setFloat(key, v);
-          else
-            setString(key, v);
-        },
-        value);
+bool SqliteSettings::reopen(std::chrono::milliseconds busyTimeout) {
+  Probe probe = openChecked(file_, busyTimeout);
+  if (probe.fault != Fault::None) return false;
+  // The file as it stands now, with this session's changes on top.
+  Values held = std::move(values_);
+  std::set<std::string, std::less<>> heldUnreadable = std::move(unreadable_);
+  if (!adopt(probe.db).empty()) {
+    values_ = std::move(held);
+    unreadable_ = std::move(heldUnreadable);
+    return false;
   }
-  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (unsavedClear_) {
+    values_.clear();
+    unreadable_.clear();
+  }
+  for (const auto& [key, value] : unsaved_) {
+    unreadable_.erase(key);
+    if (value)
+      values_[key] = *value;
+    else
+      values_.erase(key);
+  }
+  return true;
 }
 
-void SqliteSettings::reportFailure(std::string_view what, std::string_view key) const {
-  logWarning("settings: cannot " + std::string(what) + " \"" + std::string(key) + "\" in " +
-             (inMemory() ? std::string("memory") : file_.string()) + ": " + sqlite3_errmsg(db_));
+void SqliteSettings::startHolding(const std::string& why) {
+  nextTry_ = std::chrono::steady_clock::now() + options_.retryEvery;
+  if (warned_) return;
+  warned_ = true;
+  logWarning("settings: " + file_.string() + " does not take changes now (" + why +
+             "); every value is kept in memory and written back once it does");
 }
 
-void SqliteSettings::write(sqlite3_stmt* stmt, std::string_view key, std::string_view what) {
-  if (sqlite3_step(stmt) != SQLITE_DONE) reportFailure(what, key);
+bool SqliteSettings::writeBack(bool force) {
+  if (!holding()) return true;
+  if (inMemory()) {
+    unsaved_.clear();
+    unsavedClear_ = false;
+    return true;
+  }
+  if (!force && !inTransaction_ && std::chrono::steady_clock::now() < nextTry_) return false;
+  if (!db_ && !reopen(std::chrono::milliseconds(0))) {
+    nextTry_ = std::chrono::steady_clock::now() + options_.retryEvery;
+    return false;
+  }
+  const bool ownTransaction = !inTransaction_;
+  bool ok = !ownTransaction || exec(db_, "BEGIN IMMEDIATE");
+  if (ok && unsavedClear_) ok = StatementUse(statements_[kClear]).run();
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    const auto& [key, value] = *it;
+    if (!value) {
+      StatementUse use(statements_[kErase]);
+      use.bindText(1, key);
+      ok = use.run();
+      continue;
+    }
+    sqlite3_stmt* put = statements_[kPut];
+    StatementUse use(put);
+    use.bindText(1, key);
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>) {
+            use.bindText(2, "int");
+            sqlite3_bind_int(put, 3, v);
+          } else if constexpr (std::is_same_v<T, float>) {
+            use.bindText(2, "float");
+            sqlite3_bind_double(put, 3, static_cast<double>(v));
+          } else {
+            use.bindText(2, "string");
+            use.bindText(3, v);
+          }
+        },
+        *value);
+    ok = use.run();
+  }
+  if (ok) ok = exec(db_, "COMMIT");
+  if (!ok) {
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    startHolding(why);
+    return false;
+  }
+  const bool wasHeld = warned_;
+  unsaved_.clear();
+  unsavedClear_ = false;
+  warned_ = false;
+  if (wasHeld) logInfo("settings: " + file_.string() + " takes changes again; every held value is written back");
+  return true;
+}
+
+void SqliteSettings::change(std::string_view key, std::optional<SettingValue> value) {
+  if (auto bad = unreadable_.find(key); bad != unreadable_.end()) unreadable_.erase(bad);
+  if (value)
+    values_.insert_or_assign(std::string(key), *value);
+  else if (auto it = values_.find(key); it != values_.end())
+    values_.erase(it);
+  if (!inMemory()) unsaved_.insert_or_assign(std::string(key), std::move(value));
+  if (depth_ == 0) writeBack(false);
+}
+
+void SqliteSettings::deleteAll() {
+  values_.clear();
+  unreadable_.clear();
+  if (!inMemory()) {
+    unsaved_.clear();
+    unsavedClear_ = true;
+  }
+  if (depth_ == 0) writeBack(false);
+}
+
+void SqliteSettings::transact(const std::function<void()>& change) {
+  if (depth_ > 0) {
+    ++depth_;
+    change();
+    --depth_;
+    return;
+  }
+  // Taken only when the file is taking changes: otherwise the change joins the held ones.
+  if (db_ && !holding()) {
+    if (!exec(db_, "BEGIN IMMEDIATE")) {
+      startHolding(sqlite3_errmsg(db_));
+    } else if (!readAll(values_, unreadable_)) {
+      startHolding(sqlite3_errmsg(db_));
+      exec(db_, "ROLLBACK");
+    } else {
+      inTransaction_ = true;
+    }
+  }
+  const Values values = values_;
+  const auto unreadable = unreadable_;
+  const auto unsaved = unsaved_;
+  const bool unsavedClear = unsavedClear_;
+  depth_ = 1;
+  try {
+    change();
+  } catch (...) {
+    // Nothing of a change that did not finish is kept, in the file or in memory.
+    depth_ = 0;
+    if (inTransaction_) exec(db_, "ROLLBACK");
+    inTransaction_ = false;
+    values_ = values;
+    unreadable_ = unreadable;
+    unsaved_ = unsaved;
+    unsavedClear_ = unsavedClear;
+    throw;
+  }
+  depth_ = 0;
+  const bool began = inTransaction_;
+  writeBack(false);  // commits the open transaction with the changes
+  if (began && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");  // there were none
+  inTransaction_ = false;
 }
 
 int SqliteSettings::getInt(std::string_view key, int def) const {
-  StatementUse use(get_);
-  use.bindText(1, key);
-  const int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<int>(v)) return std::get<int>(v);
-  } else if (rc != SQLITE_DONE) {
-    reportFailure("read", key);
-  }
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
   return def;
 }
 
 float SqliteSettings::getFloat(std::string_view key, float def) const {
-  StatementUse use(get_);
-  use.bindText(1, key);
-  const int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<float>(v)) return std::get<float>(v);
-  } else if (rc != SQLITE_DONE) {
-    reportFailure("read", key);
-  }
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const float* v = std::get_if<float>(&it->second)) return *v;
   return def;
 }
 
 std::string SqliteSettings::getString(std::string_view key, std::string_view def) const {
-  StatementUse use(get_);
-  use.bindText(1, key);
-  const int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    if (SettingValue v; decodeValue(get_, 0, &v) && std::holds_alternative<std::string>(v))
-      return std::move(std::get<std::string>(v));
-  } else if (rc != SQLITE_DONE) {
-    reportFailure("read", key);
-  }
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
   return std::string(def);
 }
 
-void SqliteSettings::setInt(std::string_view key, int value) {
-  StatementUse use(put_);
-  use.bindText(1, key);
-  use.bindText(2, "int");
-  sqlite3_bind_int(put_, 3, value);
-  write(put_, key, "write");
-}
-
-void SqliteSettings::setFloat(std::string_view key, float value) {
-  StatementUse use(put_);
-  use.bindText(1, key);
-  use.bindText(2, "float");
-  sqlite3_bind_double(put_, 3, static_cast<double>(value));
-  write(put_, key, "write");
-}
-
-void SqliteSettings::setString(std::string_view key, std::string_view value) {
-  StatementUse use(put_);
-  use.bindText(1, key);
-  use.bindText(2, "string");
-  use.bindText(3, value);
-  write(put_, key, "write");
-}
-
 bool SqliteSettings::hasKey(std::string_view key) const {
-  StatementUse use(has_);
-  use.bindText(1, key);
-  const int rc = sqlite3_step(has_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", key);
-  return rc == SQLITE_ROW;
-}
-
-void SqliteSettings::deleteKey(std::string_view key) {
-  StatementUse use(erase_);
-  use.bindText(1, key);
-  write(erase_, key, "delete");
-}
-
-void SqliteSettings::deleteAll() {
-  StatementUse use(clear_);
-  write(clear_, "*", "delete");
+  return values_.find(key) != values_.end() || unreadable_.find(key) != unreadable_.end();
 }
 
 std::map<std::string, SettingValue> SqliteSettings::all() const {
-  StatementUse use(list_);
-  Values values;
-  if (readRows(list_, &values) != SQLITE_OK) reportFailure("list", "*");
-  return values;
+  return std::map<std::string, SettingValue>(values_.begin(), values_.end());
 }
 
 }  // namespace qv

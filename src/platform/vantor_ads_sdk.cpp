@@ -43,6 +43,13 @@ const char* bannerPositionName(VantorBannerPosition p) {
   return "?";
 }
 
+void TestAdLoadTimes::reseed(std::uint64_t seed) {
+  // Apart from the game's generator, which takes the same seed.
+  gen_.seed(seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
+double TestAdLoadTimes::next() { return std::uniform_real_distribution<double>(kMinSeconds, kMaxSeconds)(gen_); }
+
 void TestVantorAdsSdk::script(std::string_view format, std::string_view result) {
   const std::string f = lower(format);
   std::vector<std::string> words;
@@ -103,10 +110,14 @@ void TestVantorAdsSdk::initialize(const std::string& gameId, bool testMode, bool
 void TestVantorAdsSdk::load(const std::string& placementId, std::weak_ptr<VantorAdsLoadListener> listener) {
   callLog().add("vantor", "load", {placementId});
   // A load before initialisation fails whatever was queued, and uses up nothing.
-  const auto queued = initialized_ ? queued_.take(formatOf(placementId), "load") : std::nullopt;
+  const std::string format = formatOf(placementId);
+  const auto queued = initialized_ ? queued_.take(format, "load") : std::nullopt;
   const std::string r = !initialized_ ? "not-initialized" : queued ? queued->result : resultFor(placementId);
   if (r == "silent") return;
-  deliverOutcome(deferred_, queued, [this, r, placementId, listener] {
+  std::optional<QueuedOutcome> timing = queued;
+  if (initialized_ && format == "interstitial" && !(queued && queued->after))
+    timing = QueuedOutcome{r, loadTimes_.next()};
+  deliverOutcome(deferred_, timing, [this, r, placementId, listener] {
     auto l = listener.lock();
     if (r == "not-initialized") {
       if (l) l->OnVantorAdsFailedToLoad(placementId, VantorAdsLoadError::InitializeFailed, "not initialised");

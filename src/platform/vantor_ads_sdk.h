@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,6 +81,22 @@ class VantorAdsSdk : public EngineSystem {
   [[nodiscard]] virtual bool bannerIsLoaded() const = 0;
 };
 
+// A test-mode interstitial takes as long to load as a real network's, so the
+// crash and the start of the count-up are seen before the ad, as on a phone.
+// The draws come from a generator of their own, seeded with the run's seed:
+// the game's random numbers stay what they were without ads.
+class TestAdLoadTimes {
+ public:
+  static constexpr double kMinSeconds = 1;  // game seconds
+  static constexpr double kMaxSeconds = 3;
+  explicit TestAdLoadTimes(std::uint64_t seed = 0) { reseed(seed); }
+  void reseed(std::uint64_t seed);
+  [[nodiscard]] double next();
+
+ private:
+  std::mt19937_64 gen_;
+};
+
 // Test mode. Results by format ("init", "banner", "interstitial", "rewarded"; a
 // placement id also works as a format), from now on:
 //   init:   complete | fail | silent
@@ -90,9 +108,11 @@ class VantorAdsSdk : public EngineSystem {
 // Queued outcomes (queue()) come first, one an attempt:
 //   load (init, banner, interstitial, rewarded): ok | fail | silent
 //   show (interstitial, rewarded):               ok | skip | fail | silent
-// ("complete" may stand for ok, "show-fail" for a failed show).
+// ("complete" may stand for ok, "show-fail" for a failed show). An interstitial
+// load answers after TestAdLoadTimes unless a queued outcome says after=.
 class TestVantorAdsSdk final : public VantorAdsSdk {
  public:
+  void seedLoadTimes(std::uint64_t seed) { loadTimes_.reseed(seed); }
   // Throws std::invalid_argument naming the accepted words.
   void script(std::string_view format, std::string_view result);
   void queue(std::string_view format, const std::vector<std::string>& load, const std::vector<std::string>& show,
@@ -121,6 +141,7 @@ class TestVantorAdsSdk final : public VantorAdsSdk {
 
   std::map<std::string, std::string, std::less<>> scripts_;
   OutcomeQueues queued_;
+  TestAdLoadTimes loadTimes_;
   std::set<std::string> loaded_;
   DeferredCalls deferred_;
   bool initialized_ = false;

@@ -170,6 +170,33 @@ TEST_F(RunnerTester, QueuedOutcomesStageAFailingFirstNetworkAndALateCallback) {
   EXPECT_EQ(std::count(vantor.begin(), vantor.end(), "show"), 1);
 }
 
+TEST_F(RunnerTester, TheInterstitialAfterACrashTakesItsTimeUnlessScripted) {
+  consented();
+  // Without input the highway's first run ends in a crash within ten seconds.
+  const std::string run = "1 ui-click BonusOk\n2 tap Play\n4 tap play\n6 tap highway\n30 dump\n";
+  ASSERT_EQ(this->run(run), qv::kExitOk) << err.str();
+  auto d = dumps().at(0);
+  ASSERT_EQ(d["state"]["isGameEnded"], true);
+  const long long asked = frameOf(d, "vantor", "load");
+  const long long shown = frameOf(d, "vantor", "show");
+  ASSERT_GT(asked, 0);
+  EXPECT_GE(shown - asked, 60);
+  EXPECT_LE(shown - asked, 182);
+  // The crash and the start of the count-up are heard before the ad.
+  const long long countUp = [&] {
+    for (const auto& s : d["sounds"]["started"])
+      if (s["frame"].get<long long>() > asked) return s["frame"].get<long long>();
+    return -1LL;
+  }();
+  EXPECT_GT(countUp, asked);
+  EXPECT_LT(countUp, shown);
+
+  options.dataDir = dir.path() / "another player";  // whose daily bonus is still to come
+  ASSERT_EQ(this->run("0 ads vantor interstitial load=ok after=0\n" + run), qv::kExitOk) << err.str();
+  d = dumps().at(0);
+  EXPECT_LE(frameOf(d, "vantor", "show") - frameOf(d, "vantor", "load"), 2);
+}
+
 TEST_F(RunnerTester, BadQueuedOutcomesAreReported) {
   consented();
   struct Case {

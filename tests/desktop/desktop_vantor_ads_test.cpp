@@ -62,10 +62,12 @@ class DesktopVantorAds : public qvtest::DesktopTest {
     frames(1);
     return sdk->isInitialized();
   }
-  // Loads a placement and opens its view inside a frame, as the game does.
+  // Loads a placement, waits for its answer (an interstitial takes its 1 to 3
+  // s, as a real network does), and opens its view inside a frame, as the game does.
   void showPlacement(const std::string& id) {
     sdk->load(id, heard);
-    frames(1);
+    for (int i = 0; i < 4 * 60 && !heardSomething("loaded " + id); ++i) frames(1);
+    ASSERT_TRUE(heardSomething("loaded " + id));
     sdk->show(id, heard);
     shownAt = engine().frame();
   }
@@ -297,9 +299,13 @@ TEST_F(DesktopVantorAds, EveryAnswerComesInALaterFrame) {
   EXPECT_EQ(sdk->view(), DesktopVantorAdsSdk::View::None);
   const long long asked = engine().frame();
   frames(1);
+  EXPECT_EQ(heard->names(), (std::vector<std::string>{"init", "show-failed Interstitial_Android"}));
+  // The interstitial loads in 1 to 3 s of game time, as a real network's does.
+  for (int i = 0; i < 4 * 60 && !heardSomething("loaded Interstitial_Android"); ++i) frames(1);
   EXPECT_EQ(heard->names(),
-            (std::vector<std::string>{"init", "loaded Interstitial_Android", "show-failed Interstitial_Android"}));
-  EXPECT_EQ(frameOf("loaded Interstitial_Android"), asked + 1);
+            (std::vector<std::string>{"init", "show-failed Interstitial_Android", "loaded Interstitial_Android"}));
+  EXPECT_GE(frameOf("loaded Interstitial_Android") - asked, 60);
+  EXPECT_LE(frameOf("loaded Interstitial_Android") - asked, 181);
   // A second show while one is up fails, later; the first goes on.
   sdk->show("Interstitial_Android", heard);
   sdk->load("Rewarded_Android", heard);

@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
@@ -14,11 +17,34 @@
 
 namespace {
 
-qv::ClipPtr tone(const char* name, float seconds, int rate = qv::AudioClip::kDefaultSampleRate) {
+qv::ClipPtr tone(const char* name, float seconds, int rate = qv::AudioClip::kDefaultSampleRate, float level = 0.3f,
+                 float hz = 350) {
   std::vector<float> s(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
+  const float step = 2 * 3.14159265f * hz / static_cast<float>(rate);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = level * std::sin(static_cast<float>(i) * step);
   return std::make_shared<qv::AudioClip>(name, rate, std::move(s));
 }
+
+// What the mixer sends to the device, after every channel is summed.
+struct Tap {
+  std::vector<Sint16> samples;
+  static void take(void* self, Uint8* stream, int length) {
+    auto* t = static_cast<Tap*>(self);
+    const auto* s = reinterpret_cast<const Sint16*>(stream);
+    t->samples.insert(t->samples.end(), s, s + length / 2);
+  }
+  int peak() const {
+    int p = 0;
+    for (Sint16 v : samples) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
+  }
+  // Sign changes per second of one channel (two per cycle of a tone).
+  double crossingsPerSecond(int rate) const {
+    int n = 0;
+    for (std::size_t i = 2; i < samples.size(); i += 2) n += (samples[i] >= 0) != (samples[i - 2] >= 0);
+    return static_cast<double>(n) / (static_cast<double>(samples.size()) / 2 / rate);
+  }
+};
 
 class MixerTest : public ::testing::Test {
  protected:
@@ -78,8 +104,7 @@ TEST_F(MixerTest, LoopsLastUntilStoppedAndStopEndsOneShotsToo) {
 }
 
 TEST_F(MixerTest, BusyChannelsGrowInsteadOfCuttingSounds) {
-  const auto blip = tone("blip", 1.0f);
-  for (int i = 0; i < 40; ++i) source->playOneShot(blip);
+  for (int i = 0; i < 40; ++i) source->playOneShot(tone("blip", 1.0f));
   EXPECT_EQ(playingChannels(), 40);
   EXPECT_GE(mixer->channelCount(), 40);
   // A finished channel is reused, and its old voice stays silent.
@@ -88,6 +113,52 @@ TEST_F(MixerTest, BusyChannelsGrowInsteadOfCuttingSounds) {
   EXPECT_TRUE(source->isPlaying());
   wait(0.2);
   EXPECT_FALSE(source->isPlaying());
+}
+
+// The end-of-run count-up asks for its tick every frame while the crash still
+// sounds: a few copies of the tick play, the oldest give way, and the sum
+// stays under full scale.
+TEST_F(MixerTest, ManyCopiesOfLoudClipsNeverClip) {
+  Tap tap;
+  Mix_SetPostMix(Tap::take, &tap);
+  const auto tick = tone("tick", 0.3f, 22050, 0.6f);
+  source->playOneShot(tone("crash", 1.0f, 22050, 1.0f, 90));
+  for (int frame = 0; frame < 60; ++frame) {
+    source->playOneShot(tick);
+    EXPECT_LE(playingChannels(), qv::MixerAudioBackend::kMaxCopiesOfAClip + 1);
+    EXPECT_LE(mixer->worstCasePeak(), qv::MixerAudioBackend::kHeadroom + 1e-3f);
+    wait(1.0 / 60);
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_FALSE(tap.samples.empty());
+  EXPECT_LT(tap.peak(), 32000);
+  EXPECT_GT(tap.peak(), 8000) << "the mix should still be heard";
+  source->stop();
+  source->playOneShot(tick);
+  EXPECT_FLOAT_EQ(mixer->mixGain(), 1) << "a lone tick plays at its own level";
+}
+
+TEST_F(MixerTest, ALoopFollowsItsPitch) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format != AUDIO_S16SYS || channels != 2) GTEST_SKIP() << "the device is not 16-bit stereo";
+  source->clip = tone("note", 1.0f, rate, 0.5f, 200);
+  source->loop = true;
+  source->play();
+  wait(0.1);
+  double heard[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    source->setPitch(i == 0 ? 1.0f : 1.5f);
+    wait(0.05);
+    Tap tap;
+    Mix_SetPostMix(Tap::take, &tap);
+    wait(0.4);
+    Mix_SetPostMix(nullptr, nullptr);
+    heard[i] = tap.crossingsPerSecond(rate);
+  }
+  EXPECT_NEAR(heard[0], 400, 40);
+  EXPECT_NEAR(heard[1] / heard[0], 1.5, 0.15);
 }
 
 TEST_F(MixerTest, EmptyClipsAndDisabledSourcesPlayNothing) {

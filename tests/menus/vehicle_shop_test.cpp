@@ -6,6 +6,7 @@
 #include "menus/buy_pop_up.h"
 #include "menus/car_selection.h"
 #include "platform/settings.h"
+#include "support/transaction_log.h"
 
 namespace {
 
@@ -47,6 +48,28 @@ TEST_F(Shop, YesStoresThePurchaseChargesThePriceAndSwapsBuyForPlay) {
   EXPECT_FALSE(active("BuyPopUp"));
   EXPECT_TRUE(active("play"));
   EXPECT_FALSE(active("buycar"));
+}
+
+// A kill between the charge and the flag left a vehicle stored without its payment.
+TEST_F(Shop, ThePurchaseFlagAndTheChargeAreStoredInOneTransaction) {
+  auto log = std::make_unique<qvtest::TransactionLog>();
+  qvtest::TransactionLog& store = *log;
+  h.engine().set<qv::SettingsStore>(std::move(log));
+  start(1500);
+  click("Play");
+  click("next");
+  click("buycar");
+  store.clear();
+  click("YES");
+  int flag = -1, charge = -1;
+  for (const auto& a : store.accesses()) {
+    if (a.what == "write iscar1Purchased") flag = a.transaction;
+    if (a.what == "write TotalCoins") charge = a.transaction;
+  }
+  EXPECT_GT(flag, 0);
+  EXPECT_EQ(charge, flag);
+  EXPECT_EQ(stored("iscar1Purchased"), 1);
+  EXPECT_EQ(stored("TotalCoins"), 500);
 }
 
 TEST_F(Shop, NoStoresNothingAndKeepsTheBuyButton) {

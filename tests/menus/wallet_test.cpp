@@ -1,11 +1,13 @@
 // The coin wallet: the stored balance is the truth, with no bounds and a 32-bit wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
 #include "core/total_coins.h"
 #include "support/harness.h"
+#include "support/transaction_log.h"
 
 namespace {
 
@@ -68,6 +70,34 @@ TEST(WalletArithmeticTest, AddAndDeductWriteThroughWithoutBounds) {
     EXPECT_EQ(w->totalCoins, c.expected);
     EXPECT_EQ(std::to_string(w->totalCoins), c.shown);
   }
+}
+
+// Two game processes pressing P at once each read, add and wrote back, and one process's coins
+// vanished: the read and the write of one change are one transaction of the store.
+TEST(WalletTransactionTest, EachAddAndDeductReadsAndWritesInsideOneTransaction) {
+  qvtest::Harness local;
+  auto log = std::make_unique<qvtest::TransactionLog>();
+  qvtest::TransactionLog& store = *log;
+  local.engine().set<qv::SettingsStore>(std::move(log));
+  local.addScene("Wallet", [](qv::Engine& e) { e.createObject("w").addComponent<TotalCoins>(); });
+  local.start("Wallet");
+  local.step();
+  store.clear();
+  TotalCoins::staticInstance.get()->AddCoins(999999);
+  TotalCoins::staticInstance.get()->deductCoins(1000);
+  const auto& a = store.accesses();
+  ASSERT_GE(a.size(), 4u);
+  EXPECT_EQ(a[0].what, "read TotalCoins");
+  EXPECT_EQ(a[1].what, "write TotalCoins");
+  EXPECT_NE(a[0].transaction, 0);
+  EXPECT_EQ(a[1].transaction, a[0].transaction);
+  const auto second = std::find_if(a.begin() + 2, a.end(), [](const auto& x) { return x.what == "write TotalCoins"; });
+  ASSERT_NE(second, a.end());
+  EXPECT_NE(second->transaction, 0);
+  EXPECT_NE(second->transaction, a[0].transaction);
+  EXPECT_EQ((second - 1)->what, "read TotalCoins");
+  EXPECT_EQ((second - 1)->transaction, second->transaction);
+  EXPECT_EQ(store.getInt("TotalCoins"), 998999);
 }
 
 TEST_F(WalletTest, ClearDeletesEveryStoredKey) {

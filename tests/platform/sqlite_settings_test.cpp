@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/log.h"
@@ -353,6 +357,41 @@ void headerForbidsWriting(const fs::path&, const fs::path& file) {
   writeBytes(file, bytes);
 }
 
+// A file that lost its last byte or two still opens, passes the checks and reads wrong
+// values (a balance of 1234 read 0 or 1024), unless its size is judged against its pages.
+void truncatedBy(std::size_t bytes, const fs::path&, const fs::path& file) {
+  fs::resize_file(file, fs::file_size(file) - bytes);
+}
+void truncatedByOneByte(const fs::path& dir, const fs::path& file) { truncatedBy(1, dir, file); }
+void truncatedByTwoBytes(const fs::path& dir, const fs::path& file) { truncatedBy(2, dir, file); }
+
+// Whole pages, but fewer than the header counts.
+void shortOfItsLastPage(const fs::path& dir, const fs::path& file) {
+  {
+    auto s = SqliteSettings::open(dir, {});
+    for (int i = 0; i < 40; ++i) s->setString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+  }
+  truncatedBy(4096, dir, file);
+}
+
+// Damage that is still in the log beside the file: the file and its log are judged as one,
+// and moved aside as they were found (a checkpoint on closing would have folded the log in
+// and deleted it).
+void damageLeftInTheLog(const fs::path&, const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA wal_autocheckpoint = 0; CREATE INDEX by_kind ON settings(kind);"
+                         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                         "'CREATE INDEX by_kind ON settings(value)' WHERE name = 'by_kind';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
 void readOnlyFile(const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
 void readOnlyFolder(const fs::path& dir, const fs::path&) {
@@ -371,7 +410,9 @@ TEST_P(SqliteSettingsDamage, IsReplacedWithOneWarningAndTheOldBytesKept) {
   if (c.needsPermissions && !permissionsHonoured(tmp_.path())) GTEST_SKIP() << "permissions are not enforced here";
   writeHealthyFile();
   c.spoil(dataDir_, file());
+  auto bytesOf = [](const fs::path& p) { return fs::exists(p) ? std::optional(readBytes(p)) : std::nullopt; };
   const std::string spoiled = fs::exists(file()) ? readBytes(file()) : std::string();
+  const auto spoiledLog = bytesOf(file().string() + "-wal"), spoiledShm = bytesOf(file().string() + "-shm");
   warnings_.clear();
 
   std::unique_ptr<SqliteSettings> s;
@@ -387,6 +428,7 @@ TEST_P(SqliteSettingsDamage, IsReplacedWithOneWarningAndTheOldBytesKept) {
 
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find(file().string()), std::string::npos) << warnings_[0];
+  EXPECT_EQ(warnings_[0].find('\n'), std::string::npos) << warnings_[0];
   const bool carried = c.outcome == Outcome::FreshFileCarried || c.outcome == Outcome::MemoryCarried;
   EXPECT_EQ(s->getInt("TotalCoins"), carried ? 250 : 0);
   EXPECT_EQ(s->getString("CurDate3"), carried ? "638700000000000000" : "");
@@ -397,6 +439,8 @@ TEST_P(SqliteSettingsDamage, IsReplacedWithOneWarningAndTheOldBytesKept) {
     EXPECT_FALSE(s->inMemory());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(readBytes(aside[0]) == spoiled) << "the moved file differs from the original";
+    EXPECT_TRUE(bytesOf(aside[0].string() + "-wal") == spoiledLog) << "the moved log differs from the original";
+    EXPECT_TRUE(bytesOf(aside[0].string() + "-shm") == spoiledShm) << "the moved lock file differs";
     EXPECT_NE(warnings_[0].find(aside[0].string()), std::string::npos) << warnings_[0];
     s.reset();
     warnings_.clear();
@@ -418,6 +462,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"RandomBytes", randomBytes, Outcome::FreshFile},
                       DamageCase{"TruncatedToHalf", truncateToHalf, Outcome::FreshFile},
                       DamageCase{"TruncatedInsideTheHeader", truncateInHeader, Outcome::FreshFile},
+                      DamageCase{"TruncatedByOneByte", truncatedByOneByte, Outcome::FreshFile},
+                      DamageCase{"TruncatedByTwoBytes", truncatedByTwoBytes, Outcome::FreshFile},
+                      DamageCase{"ShortOfItsLastPage", shortOfItsLastPage, Outcome::FreshFile},
+                      DamageCase{"DamageLeftInTheLog", damageLeftInTheLog, Outcome::FreshFile},
                       DamageCase{"ForeignSchema", foreignSchema, Outcome::FreshFile},
                       DamageCase{"ForeignTableNamedSettings", foreignSettingsTable, Outcome::FreshFile},
                       DamageCase{"OurMarkOverAnotherLayout", ourMarkOverAnotherLayout, Outcome::FreshFile},
@@ -468,23 +516,168 @@ class FileLock {
   sqlite3* db_ = nullptr;
 };
 
-TEST_F(SqliteSettingsTest, ALockedHealthyFileIsNeverMovedAside) {
+// A returning player whose file another program holds at the start sees their coins, and
+// what they earn meanwhile reaches the file once it is free.
+TEST_F(SqliteSettingsTest, AFileLockedAtTheStartIsReadAndWrittenBackOnceFree) {
   writeHealthyFile();
   const std::string before = readBytes(file());
-  {
-    FileLock lock(file());
-    auto s = open(std::chrono::milliseconds(100));
-    EXPECT_TRUE(s->inMemory());
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find(file().string()), std::string::npos) << warnings_[0];
-    EXPECT_NE(warnings_[0].find("locked"), std::string::npos) << warnings_[0];
-  }
-  EXPECT_TRUE(asideFiles(dataDir_).empty());
-  EXPECT_TRUE(readBytes(file()) == before) << "the locked file was changed";
-  warnings_.clear();
-  auto s = open();
+  auto lock = std::make_unique<FileLock>(file());
+  auto s = SqliteSettings::open(dataDir_, {std::chrono::milliseconds(100), std::chrono::milliseconds(0)});
   EXPECT_FALSE(s->inMemory());
   EXPECT_EQ(s->getInt("TotalCoins"), 250);
+  EXPECT_EQ(s->getString("CurDate3"), "638700000000000000");
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find(file().string()), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find("locked"), std::string::npos) << warnings_[0];
+  s->setInt("TotalCoins", 300);
+  s->setInt("PrivacyPolicyAccepted", 1);
+  EXPECT_TRUE(s->holding());
+  EXPECT_EQ(s->getInt("TotalCoins"), 300);
+  lock.reset();
+  EXPECT_TRUE(asideFiles(dataDir_).empty());
+  EXPECT_TRUE(readBytes(file()) == before) << "the locked file was changed";
+
+  s->setInt("tiltPlayTimes", 2);  // the next change finds the file free
+  EXPECT_FALSE(s->holding());
+  s.reset();
+  EXPECT_EQ(warnings_.size(), 1u);
+  auto again = open();
+  EXPECT_EQ(again->getInt("TotalCoins"), 300);
+  EXPECT_EQ(again->getInt("PrivacyPolicyAccepted"), 1);
+  EXPECT_EQ(again->getInt("tiltPlayTimes"), 2);
+  EXPECT_EQ(again->getFloat("ratio"), 0.5f);
+}
+
+// Another program's open write transaction, taken in the middle of a session.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
+  ~WriteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// What the session wrote must never read back as the old value, nor be lost at the end: a
+// refused change waits in memory with every other value and goes to the file when it can.
+TEST_F(SqliteSettingsTest, ChangesTheFileRefusesMidSessionAreHeldAndWrittenBack) {
+  auto s = SqliteSettings::open(dataDir_, {std::chrono::milliseconds(2000), std::chrono::milliseconds(0)});
+  s->setInt("TotalCoins", 250);
+  {
+    WriteLock other(file());
+    s->setInt("TotalCoins", 300);
+    s->transact([&] { s->setInt("TotalCoins", s->getInt("TotalCoins") + 5); });
+    s->setString("CurDate3", "638700000000000001");
+    s->deleteKey("never-stored");
+    EXPECT_TRUE(s->holding());
+    EXPECT_EQ(s->getInt("TotalCoins"), 305);
+    EXPECT_EQ(s->getString("CurDate3"), "638700000000000001");
+    ASSERT_EQ(warnings_.size(), 1u);  // one line for the whole spell
+    EXPECT_NE(warnings_[0].find("kept in memory"), std::string::npos) << warnings_[0];
+  }
+  s->setInt("tiltPlayTimes", 1);
+  EXPECT_FALSE(s->holding());
+  {
+    WriteLock other(file());
+    s->setInt("TotalCoins", 400);  // a second spell, told again
+  }
+  EXPECT_EQ(warnings_.size(), 2u);
+  s.reset();  // the end of the session writes back what was held
+  EXPECT_EQ(warnings_.size(), 2u);
+  auto again = open();
+  EXPECT_EQ(again->getInt("TotalCoins"), 400);
+  EXPECT_EQ(again->getString("CurDate3"), "638700000000000001");
+  EXPECT_EQ(again->getInt("tiltPlayTimes"), 1);
+}
+
+// The game runs on a small disk that fills up mid-session; space is freed while it still
+// runs; at the next start every value of the session is there.
+TEST_F(SqliteSettingsTest, AFullDiskMidSessionLosesNothing) {
+  const fs::path mount = tmp_.path() / "small-disk";
+  fs::create_directories(mount);
+  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mount};
+  dataDir_ = mount / "quorvane";
+  const fs::path filler = mount / "filler";
+  {
+    auto s = SqliteSettings::open(dataDir_, {std::chrono::milliseconds(2000), std::chrono::milliseconds(0)});
+    ASSERT_FALSE(s->inMemory());
+    s->setInt("TotalCoins", 250);
+    s->setString("CurDate3", "638700000000000000");
+    {
+      std::ofstream fill(filler, std::ios::binary);
+      const std::string block(4096, 'x');
+      while (fill.write(block.data(), block.size()) && fill.flush()) {
+      }
+    }
+    for (int i = 0; i < 50; ++i) s->setString("history-" + std::to_string(i), std::string(500, 'a' + i % 26));
+    s->setInt("TotalCoins", 1250);
+    EXPECT_TRUE(s->holding());
+    EXPECT_EQ(s->getInt("TotalCoins"), 1250);
+    ASSERT_EQ(warnings_.size(), 1u);
+    fs::remove(filler);
+  }
+  EXPECT_EQ(warnings_.size(), 1u) << warnings_.back();  // nothing was left unwritten at the end
+  auto again = SqliteSettings::open(dataDir_, {});
+  EXPECT_EQ(again->getInt("TotalCoins"), 1250);
+  EXPECT_EQ(again->getString("CurDate3"), "638700000000000000");
+  EXPECT_EQ(again->getString("history-49"), std::string(500, 'a' + 49 % 26));
+  EXPECT_EQ(again->all().size(), 52u);
+}
+
+// A second game on the same folder reads what the first stored, and never writes over it:
+// the two would otherwise each write back their own balance, and coins would vanish.
+TEST_F(SqliteSettingsTest, ASecondStoreOnTheFolderReadsButNeverWrites) {
+  auto first = open();
+  first->setInt("TotalCoins", 100);
+  auto second = open();
+  EXPECT_TRUE(second->inMemory());
+  EXPECT_EQ(second->getInt("TotalCoins"), 100);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("another Quorvane is using the data folder"), std::string::npos) << warnings_[0];
+  for (int press = 0; press < 200; ++press) {
+    for (SqliteSettings* s : {first.get(), second.get()})
+      s->transact([&] { s->setInt("TotalCoins", s->getInt("TotalCoins") + 10); });
+  }
+  EXPECT_EQ(second->getInt("TotalCoins"), 2100);  // its own session goes on in memory
+  second.reset();
+  first.reset();
+  auto again = open();
+  EXPECT_EQ(again->getInt("TotalCoins"), 2100);
+  EXPECT_EQ(warnings_.size(), 1u);
+}
+
+// Without the folder lock (a browser), a change made through the file by someone else between
+// two of ours is not written over: the read of a read-modify-write happens under the lock.
+TEST_F(SqliteSettingsTest, ATransactionReadsTheFileUnderItsWriteLock) {
+  SqliteSettings::Options unlocked;
+  unlocked.lockFolder = false;
+  auto s = SqliteSettings::open(dataDir_, unlocked);
+  s->setInt("TotalCoins", 100);
+  execRaw(file(), "UPDATE settings SET value = 150 WHERE key = 'TotalCoins'");
+  s->transact([&] { s->setInt("TotalCoins", s->getInt("TotalCoins") + 10); });
+  EXPECT_EQ(s->getInt("TotalCoins"), 160);
+  // A change that throws halfway leaves nothing behind.
+  EXPECT_THROW(s->transact([&] {
+    s->setInt("TotalCoins", 0);
+    throw std::runtime_error("bridge error");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(s->getInt("TotalCoins"), 160);
+  s.reset();
+  EXPECT_EQ(open()->getInt("TotalCoins"), 160);
   EXPECT_TRUE(warnings_.empty());
 }
 

@@ -129,7 +129,10 @@ TEST_F(AdsManagerTest, InterstitialLoadsThenTheAdEngineShowsIt) {
   int loadedEvents = 0;
   AdEngine::OnInterAdLoaded.add(this, [&] { ++loadedEvents; });
   ads_->LoadInterstitial();
+  // The test-mode interstitial takes 1 to 3 s to load, as a real network's does.
   h_.step(3);
+  EXPECT_EQ(loadedEvents, 0);
+  h_.seconds(static_cast<float>(qv::TestAdLoadTimes::kMaxSeconds));
   EXPECT_EQ(loadedEvents, 1);
   EXPECT_EQ(recorded(),
             (std::vector<std::string>{"Interstitial_Android :Load ", "Interstitial_Android :OnVantorAdsAdLoaded ",

@@ -2,14 +2,19 @@
 // banner, the exit prompt on the back key, a rewarded video claimed from the menu, and
 // the apology when no video can be had.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/scenario_runner.h"
+#include "platform/ad_settings.h"
+#include "support/loopback_server.h"
 #include "support/runner_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class ShellScenarioTest : public qvtest::RunnerFixture {
  protected:
@@ -126,6 +131,61 @@ TEST_F(ShellScenarioTest, EveryRunEndsWithAnInterstitialBehindItsOverlay) {
   const auto calls = vantorCalls(later);
   EXPECT_EQ(count(calls, "load Interstitial_Android"), 1);
   EXPECT_EQ(count(calls, "show Interstitial_Android"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// When the interstitial request ends without a closing event, its "Loading..." overlay closed
+// never and stayed over the end panel, the menu and every later run.
+TEST_F(ShellScenarioTest, AnInterstitialThatNeverComesClosesItsOverlayAfterFifteenSeconds) {
+  qvtest::LoopbackServer emptyInterstitials;
+  for (auto [path, body] : {std::pair{qv::kBannerConfigPath, "3"}, std::pair{qv::kInterstitialConfigPath, ""},
+                            std::pair{qv::kRewardedConfigPath, "3"}, std::pair{qv::kStartupProbePath, "ok"}}) {
+    auto reply = [body = std::string(body)](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "text/plain");
+    };
+    emptyInterstitials.get(std::string(path), reply);
+    emptyInterstitials.post(std::string(path), reply);
+  }
+  emptyInterstitials.start();
+  struct Case {
+    const char* name;
+    std::string server;
+  } cases[] = {
+      {"an empty interstitial list", emptyInterstitials.base()},
+      {"a server that refuses connections", "http://127.0.0.1:" + std::to_string(qvtest::unusedLoopbackPort())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path() / "data");
+    options.dataDir = dir.path() / "data";
+    options.adServer = c.server;
+    std::string text =
+        "0 ui-click privacyAcceptBtn\n"
+        "1 ui-click BonusOk\n"
+        "2 tap Play\n"
+        "4 tap play\n"
+        "6 tap highway\n";
+    for (int t = 8; t <= 80; ++t) text += std::to_string(t) + " dump\n";
+    ASSERT_EQ(run(text), qv::kExitOk) << err.str();
+    auto d = dumps();
+    auto shown = [](const nlohmann::json& j) {
+      const auto& a = j["active"];
+      return std::find(a.begin(), a.end(), "InterLoadingPrompt") != a.end();
+    };
+    const auto crash = std::find_if(d.begin(), d.end(), [](const nlohmann::json& j) { return j["state"]["isGameEnded"]; });
+    ASSERT_NE(crash, d.end()) << "no crash in over a minute of driving straight on";
+    ASSERT_TRUE(shown(*crash)) << "the overlay opens at the end of the run";
+    const double crashedBy = (*crash)["t"];
+    for (auto it = crash; it != d.end(); ++it) {
+      const double t = (*it)["t"];
+      if (t < crashedBy + 14) EXPECT_TRUE(shown(*it)) << "t=" << t;
+      if (t > crashedBy + 16) EXPECT_FALSE(shown(*it)) << "t=" << t;
+    }
+    EXPECT_EQ(d.back()["scene"], "highWayGameplay");
+  }
 }
 
 }  // namespace
