@@ -44,8 +44,8 @@ static_assert(kApplicationId == 1364611924);
 }  // namespace
 
 const char* const kStatements[kStatementCount] = {
-    "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    ("INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
     "DELETE FROM settings WHERE key = ?1",
     "DELETE FROM settings",
     "SELECT key, kind, value FROM settings ORDER BY key",

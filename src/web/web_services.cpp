@@ -65,7 +65,11 @@ std::unique_ptr<SettingsStore> openWebSettings(bool persistent) {
                "the session keeps its settings in memory");
     return SqliteSettings::openInMemory();
   }
-  return std::make_unique<SyncedSettings>(openSqliteSettings(kWebDataDir));
+  // One page is the only writer of its folder, and the browser's file system
+  // has no locks to take.
+  SqliteSettings::Options options;
+  options.lockFolder = false;
+  return std::make_unique<SyncedSettings>(SqliteSettings::open(kWebDataDir, options));
 }
 
 void WebUrlOpener::launch(const std::string& url) { qvOpenTab(url.c_str()); }
