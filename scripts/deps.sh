@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the game need, when missing.
 set -euo pipefail
 QV_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libsdl2-dev libsdl2-mixer-dev libgl-dev libstb-dev

@@ -11,18 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/human_driver.h"
-#include "app/scenario_runner.h"
-#include "app/script_target.h"
-#include "platform/engine.h"
-#include "run/game_play_controller.h"
+#include "app/run_length.h"
 
 namespace {
 
@@ -36,53 +30,6 @@ struct Settings {
   std::vector<Driver> drivers{Driver::Human, Driver::None};
   bool list = false;
 };
-
-// Ends the game at the crash and notes when it came; meanwhile the driver, if
-// any, plays.
-class CrashClock final : public qv::Autopilot {
- public:
-  CrashClock(std::unique_ptr<qv::Autopilot> driver, std::optional<double>& crashAt)
-      : driver_(std::move(driver)), crashAt_(crashAt) {}
-  void beforeFrame(qv::Engine& engine, qv::ScriptTarget& input) override {
-    if (GamePlayController::isGameEnded) {
-      crashAt_ = engine.time().timeSinceLevelLoad();
-      input.quit();
-      return;
-    }
-    if (driver_) driver_->beforeFrame(engine, input);
-  }
-
- private:
-  std::unique_ptr<qv::Autopilot> driver_;
-  std::optional<double>& crashAt_;
-};
-
-struct Run {
-  double seconds;
-  bool capped;
-};
-
-Run playOne(const std::string& scene, Driver driver, std::uint64_t seed, double cap,
-            const std::filesystem::path& dataDir) {
-  qv::AppOptions o;
-  o.headless = true;
-  o.scene = scene;
-  o.seed = seed;
-  o.seconds = cap;
-  o.autopilot = true;
-  o.dataDir = dataDir;
-  std::optional<double> crashAt;
-  qv::RunnerHooks hooks;
-  hooks.autopilot = [&](qv::Engine&) {
-    return std::make_unique<CrashClock>(driver == Driver::Human ? qv::makeHumanDriver(seed) : nullptr, crashAt);
-  };
-  std::ostringstream out;
-  if (int status = qv::runHeadless(o, out, std::cerr, std::move(hooks)); status != qv::kExitOk) {
-    std::cerr << "qv_run_lengths: " << scene << " seed " << seed << " ended with status " << status << "\n";
-    std::exit(1);
-  }
-  return crashAt ? Run{*crashAt, false} : Run{cap, true};
-}
 
 // Linear between the nearest ranks, as spreadsheets do.
 double percentile(const std::vector<double>& sorted, double p) {
@@ -154,13 +101,18 @@ int main(int argc, char** argv) {
         const std::uint64_t seed = s.firstSeed + static_cast<std::uint64_t>(k);
         // A fresh folder each run, so that no run sees what an earlier one stored.
         const std::filesystem::path dir = root / std::to_string(k);
-        const Run r = playOne(scene, driver, seed, s.cap, dir);
+        const std::optional<qv::RunLength> r =
+            qv::measureRunLength(scene, driver == Driver::Human, seed, s.cap, dir, std::cerr);
+        if (!r) {
+          std::cerr << "qv_run_lengths: " << scene << " seed " << seed << " could not be played\n";
+          return 1;
+        }
         std::filesystem::remove_all(dir);
-        lengths.push_back(r.seconds);
-        capped += r.capped;
+        lengths.push_back(r->seconds);
+        capped += r->capped;
         if (s.list)
           std::printf("run %s %s seed %llu: %.2f s%s\n", scene.c_str(), driver == Driver::Human ? "human" : "none",
-                      static_cast<unsigned long long>(seed), r.seconds, r.capped ? " (capped)" : "");
+                      static_cast<unsigned long long>(seed), r->seconds, r->capped ? " (capped)" : "");
       }
       std::vector<double> sorted = lengths;
       std::sort(sorted.begin(), sorted.end());

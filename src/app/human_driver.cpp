@@ -36,10 +36,10 @@ constexpr float kAimError = 0.3f;        // world units off the x it means to re
 // People give a vehicle room: world units of road kept free on either side of
 // it, beyond the little the plan keeps itself.
 constexpr float kBerth = 1.0f;
-constexpr float kTremor = 0.03f;         // g, the hand's unsteadiness
-constexpr float kTremorTime = 0.5f;      // seconds over which the tremor wanders
-constexpr float kSpeedTime = 0.15f;      // seconds over which closing speeds are judged
-constexpr float kPanicBrake = 0.6f;      // seconds to a touch it cannot steer out of
+constexpr float kTremor = 0.03f;     // g, the hand's unsteadiness
+constexpr float kTremorTime = 0.5f;  // seconds over which the tremor wanders
+constexpr float kSpeedTime = 0.15f;  // seconds over which closing speeds are judged
+constexpr float kPanicBrake = 0.6f;  // seconds to a touch it cannot steer out of
 // After a crash: time to read the end screen before tapping "PlayAgain".
 constexpr double kReadMin = 0.6, kReadMax = 1.4, kPressRetry = 1.0;
 constexpr std::uint64_t kSeedSalt = 0x6a09e667f3bcc909ull;  // its own draws, not the game's
@@ -113,12 +113,13 @@ class HumanDriver final : public Autopilot {
     float distanceScale = 1;
     float xMin = 0, xMax = 0, halfLength = 0;  // as judged at the last look
     float ahead = 0;                           // judged distance of its centre ahead of ours
-    float closing = 0;                         // judged change of `ahead` per second
+    float aheadRate = 0;                       // judged change of `ahead` per second (below 0: closing in)
     bool judgedSpeed = false;
   };
 
   float normal() {
-    // Box-Muller on the engine's own generator, the same on every library.
+    // Box-Muller rather than std::normal_distribution, whose draws differ between
+    // standard libraries.
     const float u = std::max(random_.value(), 1e-7f), v = random_.value();
     return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
   }
@@ -132,8 +133,8 @@ class HumanDriver final : public Autopilot {
       if (!c) return;
       const Bounds b = c->bounds();
       if (!inPicture(cam, b, limits_.minPixels)) return;
-      auto it = std::find_if(sightings_.begin(), sightings_.end(),
-                             [&](const Sighting& s) { return s.object.get() == &o; });
+      auto it =
+          std::find_if(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.object.get() == &o; });
       const bool fresh = it == sightings_.end();
       if (fresh) {
         Sighting s;
@@ -151,7 +152,7 @@ class HumanDriver final : public Autopilot {
       if (!fresh && now > s.lastSeen) {
         const float rate = (ahead - s.ahead) / static_cast<float>(now - s.lastSeen);
         const float k = std::min(1.0f, static_cast<float>(now - s.lastSeen) / kSpeedTime);
-        s.closing = s.judgedSpeed ? s.closing + (rate - s.closing) * k : rate;
+        s.aheadRate = s.judgedSpeed ? s.aheadRate + (rate - s.aheadRate) * k : rate;
         s.judgedSpeed = true;
       }
       s.xMin = b.min().x + error;
@@ -189,8 +190,9 @@ class HumanDriver final : public Autopilot {
     for (const Sighting& s : sightings_) {
       if (now < s.firstSeen + s.reaction || !s.judgedSpeed) continue;
       // Out of the picture it is where it was going when last seen.
-      const float ahead = s.ahead + s.closing * static_cast<float>(now - s.lastSeen);
-      traffic_.push_back({s.xMin - kBerth, s.xMax + kBerth, ourZ + ahead - s.halfLength, ourZ + ahead + s.halfLength, v.vz + s.closing});
+      const float ahead = s.ahead + s.aheadRate * static_cast<float>(now - s.lastSeen);
+      traffic_.push_back({s.xMin - kBerth, s.xMax + kBerth, ourZ + ahead - s.halfLength, ourZ + ahead + s.halfLength,
+                          v.vz + s.aheadRate});
     }
     const Plan plan = planLane(v, traffic_, kHorizon);
     float want = 0;

@@ -19,6 +19,9 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // every other byte as %XX.
 [[nodiscard]] std::string formUrlEncode(const FormFields& fields);
 
+// "Quorvane/" and the build's version.
+[[nodiscard]] std::string defaultUserAgent();
+
 struct HttpOptions {
   // A dead or silent server must not hold a request for ever; a time-out ends the
   // request as a network error.
@@ -29,7 +32,7 @@ struct HttpOptions {
   // PEM file of trusted roots; empty uses the system's store. Certificates are
   // always verified, peer and host name.
   std::string caBundle;
-  std::string userAgent = "Quorvane/" QV_VERSION;
+  std::string userAgent = defaultUserAgent();
 };
 
 namespace detail {

@@ -26,3 +26,7 @@ void TiltTuto::start() {
   if (auto* d = description.get())
     e.get<qv::TweenSystem>().scaleTo(*d, originalScale, 0.5f).ease(qv::Ease::EaseOutQuad).delay(1.0f);
 }
+
+void TiltTuto::remapRefs(const qv::CloneMap& m) {
+  m(description);
+}

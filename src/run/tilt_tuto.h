@@ -12,5 +12,5 @@ class TiltTuto : public qv::Behaviour<TiltTuto> {
 
   void onEnable() override;
   void start() override;
-  void remapRefs(const qv::CloneMap& m) override { m(description); }
+  void remapRefs(const qv::CloneMap& m) override;
 };

@@ -99,3 +99,10 @@ void AdCoVideoAdCalling::setPromptText(const char* path, const std::string& text
   if (qv::Transform* t = prompt->transform().find(path))
     if (auto* label = t->gameObject().getComponent<qv::Label>()) label->text = text;
 }
+
+void AdCoVideoAdCalling::remapRefs(const qv::CloneMap& m) {
+  m(AdCoButton);
+  m(AdCoButton_exit);
+  m(VideoAddCongoPrompt);
+  m(homeCoinsLbl);
+}

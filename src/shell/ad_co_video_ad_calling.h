@@ -30,12 +30,7 @@ class AdCoVideoAdCalling : public qv::Behaviour<AdCoVideoAdCalling> {
 
   void start() override;
   void update() override;
-  void remapRefs(const qv::CloneMap& m) override {
-    m(AdCoButton);
-    m(AdCoButton_exit);
-    m(VideoAddCongoPrompt);
-    m(homeCoinsLbl);
-  }
+  void remapRefs(const qv::CloneMap& m) override;
 
   void onVideoAddCalling();
   void ShowButton();

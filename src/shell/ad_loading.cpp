@@ -48,3 +48,9 @@ void AdLoading::EnableInterAdPrompt() {
 void AdLoading::DisableInterAdPrompt() { setShown(InterLoadingPrompt, false); }
 
 void AdLoading::SorryOk() { setShown(SorryPrompt, false); }
+
+void AdLoading::remapRefs(const qv::CloneMap& m) {
+  m(LoadingPrompt);
+  m(SorryPrompt);
+  m(InterLoadingPrompt);
+}

@@ -27,11 +27,7 @@ class AdLoading : public qv::Behaviour<AdLoading> {
   void start() override;
   void onEnable() override;
   void onDisable() override;
-  void remapRefs(const qv::CloneMap& m) override {
-    m(LoadingPrompt);
-    m(SorryPrompt);
-    m(InterLoadingPrompt);
-  }
+  void remapRefs(const qv::CloneMap& m) override;
 
   void EnableAdPrompt();
   void DisableAdPrompt();

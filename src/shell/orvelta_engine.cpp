@@ -77,3 +77,7 @@ void orvelta_engine::prompt_cp() {
   ++temp;
   qv::Gui::setSkin(nullptr);
 }
+
+void orvelta_engine::remapRefs(const qv::CloneMap& m) {
+  m(PrivacyPolicyPrompt);
+}

@@ -43,7 +43,7 @@ class orvelta_engine : public qv::Behaviour<orvelta_engine> {
   void awake() override;
   void start() override;
   void onGUI() override;
-  void remapRefs(const qv::CloneMap& m) override { m(PrivacyPolicyPrompt); }
+  void remapRefs(const qv::CloneMap& m) override;
 
   void privacy_ok();
   void prompt_cp();

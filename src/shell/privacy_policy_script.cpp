@@ -12,3 +12,8 @@ void PrivacyPolicyScript::privacy_ok() {
   if (qv::GameObject* page = PrivacyObject.get()) qv::Widget::hide(*page);
   if (qv::GameObject* menu = MainMenuObject.get()) qv::Widget::show(*menu);
 }
+
+void PrivacyPolicyScript::remapRefs(const qv::CloneMap& m) {
+  m(PrivacyObject);
+  m(MainMenuObject);
+}

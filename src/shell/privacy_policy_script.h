@@ -15,10 +15,7 @@ class PrivacyPolicyScript : public qv::Behaviour<PrivacyPolicyScript> {
   }
 
   void update() override;
-  void remapRefs(const qv::CloneMap& m) override {
-    m(PrivacyObject);
-    m(MainMenuObject);
-  }
+  void remapRefs(const qv::CloneMap& m) override;
 
   void privacy_ok();
 };

@@ -19,3 +19,7 @@ void SpalshScreen::update() {
 void SpalshScreen::loadMenuLevel() {
   if (qv::service<qv::SettingsStore>().hasKey("FirstTimeEntry")) qv::engine().loadScene("MainMenu");
 }
+
+void SpalshScreen::remapRefs(const qv::CloneMap& m) {
+  m(logo);
+}

@@ -13,7 +13,7 @@ class SpalshScreen : public qv::Behaviour<SpalshScreen> {
 
   void start() override;
   void update() override;
-  void remapRefs(const qv::CloneMap& m) override { m(logo); }
+  void remapRefs(const qv::CloneMap& m) override;
 
   void loadMenuLevel();
 };

@@ -1,5 +1,7 @@
 // The human-like driver on a small road built from the game's run components:
 // what it reacts to and when, the limits of its tilt, and a new run after a crash.
+#include "app/human_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/human_driver.h"
 #include "app/scenario_runner.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"

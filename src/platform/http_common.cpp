@@ -1,5 +1,5 @@
-// The form encoding of POST bodies, apart from the transport so that the
-// libcurl client and the browser's fetch send the same bytes.
+// The parts of the HTTP client that do not depend on the transport, so that
+// the libcurl client and the browser's fetch send the same bytes.
 #include <string>
 
 #include "platform/http_client.h"
@@ -29,6 +29,8 @@ void encodeInto(std::string& out, const std::string& s) {
 }
 
 }  // namespace
+
+std::string defaultUserAgent() { return "Quorvane/" QV_VERSION; }
 
 std::string formUrlEncode(const FormFields& fields) {
   std::string out;
