@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seed files of fuzz/corpus/settings_file/: small databases that the settings
-store takes, and near misses that it has to turn away. Run it again after a layout change."""
+store takes, and near misses that it has to turn away; and those of fuzz/corpus/settings_wal/:
+a file with its write-ahead log, as the game leaves them when it is killed. Run it again after
+a layout change."""
 import os
 import sqlite3
 import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "settings_file")
+OUT_WAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "settings_wal")
 APP_ID = 0x51565354
 # Byte for byte the table the store writes (kCreateTable), or the store turns the seed away.
 LAYOUT = ("CREATE TABLE settings(  key TEXT PRIMARY KEY NOT NULL,"
@@ -40,6 +43,42 @@ def database(name, statements, journal="delete", app_id=APP_ID):
 def raw(name, data):
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
+
+
+def wal_pair(name, statements, after_commit=()):
+    """The file and its log while the connection that wrote them is still open, in the input
+    form of the settings_wal target: the file's length in two bytes, the file, the log."""
+    work = os.path.join(OUT_WAL, "work.db")
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(work + suffix):
+            os.remove(work + suffix)
+    db = sqlite3.connect(work)
+    db.execute("PRAGMA page_size = 512")
+    db.execute("PRAGMA journal_mode = wal")
+    db.execute("PRAGMA wal_autocheckpoint = 0")
+    db.execute(f"PRAGMA application_id = {APP_ID}")
+    db.execute("PRAGMA user_version = 1")
+    db.execute(LAYOUT)
+    db.commit()
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)")  # the layout in the file, the values in the log
+    for sql, *args in statements:
+        db.execute(sql, *args)
+    db.commit()
+    for sql in after_commit:
+        db.execute(sql)
+    db.commit()
+    with open(work, "rb") as f:
+        file = f.read()
+    with open(work + "-wal", "rb") as f:
+        log = f.read()
+    db.close()
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(work + suffix):
+            os.remove(work + suffix)
+    assert len(file) < 65536
+    with open(os.path.join(OUT_WAL, name), "wb") as f:
+        f.write(len(file).to_bytes(2, "big") + file + log)
+    return file, log
 
 
 def main():
@@ -77,6 +116,16 @@ def main():
     raw("unknown_schema_format", data[:44] + bytes([0, 0, 0, 9]) + data[48:])
     raw("text", b"TotalCoins=1840\nCurDate3=-8585228512345678901\n")
     raw("empty", b"")
+
+    os.makedirs(OUT_WAL, exist_ok=True)
+    file, log = wal_pair("healthy", rows)
+    wal_pair("damage_in_the_log", rows, after_commit=(
+        "CREATE INDEX by_kind ON settings(kind)", "PRAGMA writable_schema = ON",
+        "UPDATE sqlite_schema SET sql = 'CREATE INDEX by_kind ON settings(value)' WHERE name = 'by_kind'"))
+    with open(os.path.join(OUT_WAL, "log_cut_short"), "wb") as f:
+        f.write(len(file).to_bytes(2, "big") + file + log[: len(log) - 100])
+    with open(os.path.join(OUT_WAL, "file_cut_short"), "wb") as f:
+        f.write((len(file) - 1).to_bytes(2, "big") + file[:-1] + log)
 
 
 if __name__ == "__main__":

@@ -66,8 +66,8 @@ std::string parseNetworkList(const std::string& text, std::vector<int>& out) {
 // The runner's test switches: refused by the window game, which plays as a
 // player's build does.
 template <class Fail>
-std::optional<int> readTestOptions(AppOptions& o, bool setGiven, const std::vector<std::string>& sets,
-                                   bool allowGiven, const std::string& allowNetworks, Fail fail) {
+std::optional<int> readTestOptions(AppOptions& o, bool setGiven, const std::vector<std::string>& sets, bool allowGiven,
+                                   const std::string& allowNetworks, Fail fail) {
   if (setGiven) {
     if (!o.headless) return fail("--set: the headless runner's option; add --headless");
     for (const std::string& s : sets) {

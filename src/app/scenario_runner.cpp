@@ -181,7 +181,8 @@ int ScenarioRunner::setUp() {
   }
   // Test-mode ad networks from the first frame, so the dump lists their calls.
   installAdServices(e);
-  if (auto* vantor = dynamic_cast<TestVantorAdsSdk*>(e.find<VantorAdsSdk>())) vantor->seedLoadTimes(headlessSeed(options_.seed));
+  if (auto* vantor = dynamic_cast<TestVantorAdsSdk*>(e.find<VantorAdsSdk>()))
+    vantor->seedLoadTimes(headlessSeed(options_.seed));
   if (hooks_.configure) hooks_.configure(e);
   // Before the first scene is made, so that its awake and start read them.
   if (!options_.settings.empty()) {

@@ -32,9 +32,12 @@ nlohmann::json lookOf(const GameObject& o) {
 
 nlohmann::json objectJson(const GameObject& o, int count) {
   const Transform& t = o.transform();
-  return {{"position", vec(t.position())},       {"rotation", vec(t.eulerAngles())},
-          {"scale", vec(t.lossyScale())},         {"active", o.activeInHierarchy()},
-          {"activeSelf", o.activeSelf()},         {"look", lookOf(o)},
+  return {{"position", vec(t.position())},
+          {"rotation", vec(t.eulerAngles())},
+          {"scale", vec(t.lossyScale())},
+          {"active", o.activeInHierarchy()},
+          {"activeSelf", o.activeSelf()},
+          {"look", lookOf(o)},
           {"count", count}};
 }
 

@@ -6,7 +6,10 @@
 // front of it, facing it.
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
+#include <utility>
+
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "run/nitrous_indicator.h"
 #include "run/tilt_tuto.h"
 #include "run/ui_control.h"
@@ -48,12 +51,24 @@ void makeNitrousGauge(qv::Engine& e, qv::GameObject& group) {
   addText(label, "NOS", 0.35f, kHudText, qv::TextAnchor::MiddleRight);
 }
 
-qv::GameObject& makeTiltHint(qv::Engine& e, qv::GameObject& ui) {
-  qv::GameObject& hint = part(e, "TiltTuto", ui, {0, 0.6f, kUiDepth});
+// A banner over the sky, under the distance: on a dark plate, so that it reads
+// as part of the screen and never as something standing on the road.
+qv::GameObject& makeTiltHint(qv::Engine& e, qv::GameObject& ui, bool keys) {
+  qv::GameObject& hint = part(e, "TiltTuto", ui, {0, 2.3f, kUiDepth});
   qv::GameObject& description = part(e, "tiltDescription", hint);
-  quad(e, description, "tiltPhone", {0, 0.9f, 0}, {1.4f, 1.4f}, tex::kTiltPhone);
-  qv::GameObject& text = part(e, "tiltText", description, {0, -0.4f, 0});
-  addText(text, "TILT YOUR PHONE TO STEER", 0.45f, kHudText);
+  const float h = keys ? 1.5f : 0.95f;
+  qv::GameObject& plate = part(e, "tiltPlate", description, {0, keys ? -0.27f : 0, 0.1f});
+  auto& r = addRenderer(plate, qv::Mesh::quad({8.2f, h}), {0.03f, 0.05f, 0.12f, 0.72f});
+  r.material().blend = qv::BlendMode::Transparent;
+  qv::GameObject& phone = quad(e, description, "tiltPhone", {-3.6f, 0, 0}, {0.8f, 0.8f}, tex::kTiltPhone);
+  phone.transform().setLocalEulerAngles({0, 0, 20});
+  qv::GameObject& text = part(e, "tiltText", description, {0.45f, 0, 0});
+  addText(text, "TILT YOUR PHONE TO STEER", 0.42f, kHudText);
+  if (keys) {
+    qv::GameObject& k = part(e, "tiltKeys", description, {0, -0.55f, 0});
+    addText(k, "Keys: Left/Right or A/D steer   Down/Space brake   Up/R-Ctrl nitrous", 0.25f,
+            {0.8f, 0.88f, 1});
+  }
   auto& tuto = hint.addComponent<TiltTuto>();
   tuto.description = &description;
   return hint;
@@ -74,6 +89,7 @@ qv::GameObject& makeButton(qv::Engine& e, qv::GameObject& parent, std::string na
 
 Hud makeHud(qv::Engine& e) {
   Hud hud;
+  const bool keys = e.get<qv::Input>().hasKeyboard();
   qv::GameObject& ui = object(e, "UI", nullptr, {0, kUiRigY, 0});
   ui.setLayer(kUiLayer);
   hud.uiRoot = &ui;
@@ -110,7 +126,16 @@ Hud makeHud(qv::Engine& e) {
   qv::GameObject& brake = makeButton(e, nitrousUi, "BrakeButton", {-6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kBrake);
   qv::GameObject& nitrous = makeButton(e, nitrousUi, "NitrousButton", {6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kNitrous);
   makeNitrousGauge(e, nitrousUi);
-  qv::GameObject& hint = makeTiltHint(e, ui);
+  qv::GameObject& hint = makeTiltHint(e, ui, keys);
+  if (keys) {
+    // The desktop's keys over the round buttons.
+    for (const auto& [button, caption] : {std::pair{&brake, "Down / Space"}, std::pair{&nitrous, "Up / R-Ctrl"}}) {
+      qv::GameObject& l = part(e, button->name() + "Keys", *button, {0, 1.5f, 0});
+      addText(l, caption, 0.3f, {1, 1, 1, 0.95f});
+    }
+    qv::GameObject& p = part(e, "pauseIngameKeys", pause, {-0.05f, -0.8f, 0});
+    addText(p, "Esc / P", 0.24f, {1, 1, 1, 0.95f});
+  }
 
   Menus menus = makeMenus(e, ui);
   hud.gameEndMenu = menus.gameEndMenu;

@@ -1,4 +1,7 @@
 // The pause menu and the end-of-run panel of a gameplay scene; both start hidden.
+#include <string>
+#include <vector>
+
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
 #include "menus/end_score_displayer.h"
@@ -9,11 +12,26 @@ namespace {
 const qv::Color kTitle{1, 0.85f, 0.25f}, kLabel{0.85f, 0.9f, 1};
 constexpr qv::Vec2 kButtonSize{4.2f, 1.4f};
 
+// A see-through panel, so the frozen race shows behind the pause menu and the
+// end of the run, in a gold frame. Both are plain geometry rather than a
+// stretched picture, so their edges stay sharp at any window size.
 qv::GameObject& panel(qv::Engine& e, qv::GameObject& parent, const char* name, qv::Vec2 size) {
   qv::GameObject& p = part(e, name, parent, {0, 0, 0.3f});
-  auto& r = addRenderer(p, qv::Mesh::quad(size), qv::Color::white(), tex::kPanel);
-  r.material().blend = qv::BlendMode::Cutout;  // the buttons in front need no sorting against it
-  r.material().setFloat(qv::Material::kCutoff, 0.5f);
+  auto& r = addRenderer(p, qv::Mesh::quad(size), {0.05f, 0.07f, 0.14f, 0.78f});
+  r.material().blend = qv::BlendMode::Transparent;  // drawn before the buttons, which stand nearer
+  constexpr float kRim = 0.14f;
+  const qv::Color gold{0.95f, 0.78f, 0.22f};
+  const float w = size.x / 2, h = size.y / 2;
+  std::vector<qv::MeshPart> rim;
+  for (float s : {-1.0f, 1.0f}) {
+    rim.push_back({qv::MeshShape::Quad, {0, s * (h - kRim / 2), 0}, {size.x, kRim, 1}, gold, {}});
+    rim.push_back({qv::MeshShape::Quad, {s * (w - kRim / 2), 0, 0}, {kRim, size.y, 1}, gold, {}});
+    // A thin inner line, a step inside the frame.
+    rim.push_back({qv::MeshShape::Quad, {0, s * (h - kRim * 2), 0}, {size.x - kRim * 4, kRim / 3, 1}, gold, {}});
+    rim.push_back({qv::MeshShape::Quad, {s * (w - kRim * 2), 0, 0}, {kRim / 3, size.y - kRim * 4, 1}, gold, {}});
+  }
+  addRenderer(part(e, std::string(name) + "Frame", p, {0, 0, -0.01f}), qv::Mesh::model("panelFrame", std::move(rim)),
+              qv::Color::white());
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include "content/vehicle_models.h"
 #include "platform/particle_system.h"
 #include "platform/rigidbody.h"
+#include "run/crash_effect.h"
 #include "run/player_car_control.h"
 
 namespace content {
@@ -33,6 +34,37 @@ constexpr CarSpec kCars[kPlayerVehicles] = {
     {"Racer", 54, 6.6f, 0.9f, 33, {4.2f, 2.8f, 8.6f}},      {"Racer-X", 55, 7.0f, 0.85f, 33, {4.2f, 2.6f, 9.0f}},
     {"F1-Car", 56, 7.4f, 0.8f, 33, {2.6f, 2.07f, 9.5f}},    {"Truck", 58, 7.6f, 0.6f, 32, {5.0f, 4.97f, 11.0f}},
 };
+
+struct Emission {
+  float rate, lifetime, speed, size, cone;
+  qv::Color color;
+  float lengthScale;  // streaks, not dots
+};
+
+// A particle emitter under `parent`, pointing along its own +z after `euler`;
+// a burst plays once for a fifth of a second and starts hidden.
+qv::ParticleSystem& emitter(qv::Engine& e, qv::GameObject& parent, const char* name, qv::Vec3 at, qv::Vec3 euler,
+                            const Emission& how, bool burst = false) {
+  qv::GameObject& o = part(e, name, parent, at);
+  o.transform().setLocalEulerAngles(euler);
+  auto& ps = o.addComponent<qv::ParticleSystem>();
+  ps.emissionRate = how.rate;
+  ps.startLifetime = how.lifetime;
+  ps.startSpeed = how.speed;
+  ps.startSize = how.size;
+  ps.coneAngle = how.cone;
+  ps.startColor = how.color;
+  ps.lengthScale = how.lengthScale;
+  ps.followEmitter = !burst;
+  ps.maxParticles = 200;
+  if (burst) {
+    ps.loop = false;
+    ps.duration = 0.2f;
+    ps.gravityModifier = 3;
+    o.setActive(false);
+  }
+  return ps;
+}
 
 qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s, const VehicleModel& model) {
   qv::GameObject& root = e.createTemplate(s.name);
@@ -64,19 +96,28 @@ qv::GameObject& makeCar(qv::Engine& e, const CarSpec& s, const VehicleModel& mod
     control.wheelObjs.emplace_back(&wheel.transform());
   }
 
-  // The nitrous flame streams backwards from the tail; it is found by its name
-  // when the vehicle is enabled and shown only while nitrous burns.
-  qv::GameObject& effect = part(e, "Effect", root, model.exhaust + qv::Vec3{0, 0, -0.3f});
-  effect.transform().setLocalEulerAngles({0, 180, 0});
-  auto& flame = effect.addComponent<qv::ParticleSystem>();
-  flame.emissionRate = 80;
-  flame.startLifetime = 0.25f;
-  flame.startSpeed = 30;
-  flame.startSize = 1.2f;
-  flame.coneAngle = 12;
-  flame.startColor = {0.5f, 0.7f, 1, 0.9f};
-  flame.maxParticles = 40;
+  // The nitrous effect is found by its name when the vehicle is enabled and
+  // shown only while nitrous burns: twin flames at the exhaust with a hot blue
+  // core, and speed streaks rushing past both edges of the view.
+  qv::GameObject& effect = part(e, "Effect", root);
+  for (float side : {-1.0f, 1.0f}) {
+    const qv::Vec3 pipe{model.exhaust.x * side, model.exhaust.y, model.exhaust.z - 0.2f};
+    emitter(e, effect, side < 0 ? "flameL" : "flameR", pipe, {0, 180, 0},
+            {140, 0.14f, 28, 1.3f, 10, {1, 0.5f, 0.12f, 0.9f}, 0});
+    emitter(e, effect, side < 0 ? "flameCoreL" : "flameCoreR", pipe, {0, 180, 0},
+            {120, 0.07f, 22, 0.7f, 5, {0.55f, 0.75f, 1, 1}, 0});
+  }
+  for (const qv::Vec3 at : {qv::Vec3{-17, 13, 70}, qv::Vec3{17, 13, 70}, qv::Vec3{-19, 2, 60}, qv::Vec3{19, 2, 60}})
+    emitter(e, effect, "speedStreaks", at, {0, 180, 0}, {50, 0.3f, 380, 0.3f, 9, {1, 1, 1, 0.6f}, 0.035f});
   control.particleParent = &effect;
+
+  // At the crash: sparks from the nose and pieces of the body.
+  auto& crash = root.addComponent<CrashEffect>();
+  const qv::Vec3 nose{0, model.size.y * 0.35f, model.size.z / 2};
+  crash.bursts.emplace_back(&emitter(e, root, "crashSparks", nose, {-30, 0, 0},
+                                     {600, 0.5f, 45, 0.35f, 70, {1, 0.75f, 0.3f, 1}, 0.02f}, true));
+  crash.bursts.emplace_back(&emitter(e, root, "crashDebris", nose, {-50, 0, 0},
+                                     {200, 0.9f, 22, 0.8f, 60, {0.35f, 0.35f, 0.38f, 1}, 0}, true));
   return root;
 }
 

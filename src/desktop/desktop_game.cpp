@@ -104,6 +104,7 @@ bool DesktopGame::open(std::string& error) {
     layout();
   };
   input_->onPause = [this] { pressPause(); };
+  e.get<Input>().setHasKeyboard(true);
   input_->overlayOpen = [this] { return overlay_->leaderboardsShown(); };
   input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
   // Vantor Ads in test mode shows its ads in the window; the configure hook
@@ -208,7 +209,13 @@ void DesktopGame::dispatch(const SDL_Event& ev) {
 void DesktopGame::pressPause() {
   // The run's pause is a 3D button: the gamepad presses it where it is drawn,
   // as a finger would, through the highest camera that renders it.
-  GameObject* button = engine_->find("pauseIngame");
+  // The same key resumes a paused run.
+  GameObject* button = nullptr;
+  for (const char* name : {"resume", "pauseIngame"})
+    if (GameObject* b = engine_->find(name); b && b->activeInHierarchy()) {
+      button = b;
+      break;
+    }
   if (!button) return;
   Vec3 centre = button->transform().position();
   if (auto* box = button->getComponent<BoxCollider>()) centre = box->bounds().center;

@@ -313,7 +313,7 @@ void GlRenderer::drawTexts(const Camera& camera, const std::vector<TextMesh*>& t
 void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& vp) {
   flat_.clear();
   const Transform& ct = camera.gameObject().transform();
-  const Vec3 right = ct.right(), up = ct.up();
+  const Vec3 right = ct.right(), up = ct.up(), eye = ct.position();
   for (ParticleSystem* ps : particles) {
     if (!ps->isActiveAndEnabled() || !camera.seesLayer(ps->gameObject().layer())) continue;
     for (const Particle& p : ps->particles()) {
@@ -321,7 +321,15 @@ void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleS
       Color c = p.color;
       c.a *= 1 - life;
       const float s = p.size * 0.5f * (1 - 0.4f * life);
-      const Vec3 r = right * s, u = up * s;
+      Vec3 r = right * s, u = up * s;
+      if (ps->lengthScale > 0 && p.velocity.length() > 1e-3f) {
+        // A streak: long along the velocity, `size` across it as seen.
+        const Vec3 along = p.velocity * (ps->lengthScale * 0.5f);
+        Vec3 across = cross(p.velocity, p.position - eye);
+        if (across.length() > 1e-6f) across = across.normalized() * s;
+        r = across;
+        u = along;
+      }
       pushQuad(flat_, {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
                {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
     }

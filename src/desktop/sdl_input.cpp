@@ -144,6 +144,9 @@ void SdlInput::handle(const SDL_Event& e) {
         if (!down && closeOverlay) closeOverlay();
         return;
       }
+      // Escape (still the back key) and P pause and resume a run, as a
+      // gamepad's Start does.
+      if ((k == SDLK_ESCAPE || k == SDLK_p) && !down && onPause) onPause();
       if (k == SDLK_LEFT) keyLeftArrow_ = down;
       if (k == SDLK_a) keyLeftA_ = down;
       if (k == SDLK_RIGHT) keyRightArrow_ = down;

@@ -40,9 +40,11 @@ void syncFolder(const fs::path& dir) {
 
 }  // namespace
 
-bool createDataFolder(const fs::path& dir, std::string& error) {
+bool createDataFolder(const fs::path& given, std::string& error) {
   std::error_code ec;
-  if (fs::is_directory(dir, ec)) return true;
+  if (fs::is_directory(given, ec)) return true;
+  // "a/b/" names the folder b, which is the one to create owner-only.
+  const fs::path dir = given.has_filename() ? given : given.parent_path();
   if (dir.has_parent_path() && dir.parent_path() != dir) fs::create_directories(dir.parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
     error = errnoText(errno);

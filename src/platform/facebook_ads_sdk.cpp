@@ -133,32 +133,29 @@ class TestRewarded final : public TestFbObject<FbRewardedVideoAd> {
 
 }  // namespace
 
-void TestFacebookAdsSdk::script(std::string_view format, std::string_view result) {
-  std::vector<std::string> words;
-  if (format == "banner" || format == "interstitial")
-    words = {"complete", "fail", "silent"};
-  else if (format == "rewarded")
-    words = {"complete", "no-close", "fail", "silent"};
-  else
+namespace {
+void requireFormat(std::string_view format) {
+  if (format != "banner" && format != "interstitial" && format != "rewarded")
     throw std::invalid_argument("facebook: unknown format '" + std::string(format) +
                                 "' (one of: banner, interstitial, rewarded)");
+}
+}  // namespace
+
+void TestFacebookAdsSdk::script(std::string_view format, std::string_view result) {
+  requireFormat(format);
+  const std::vector<std::string> words = format == "rewarded"
+                                             ? std::vector<std::string>{"complete", "no-close", "fail", "silent"}
+                                             : std::vector<std::string>{"complete", "fail", "silent"};
   requireScriptedResult("facebook", format, result, words);
   scripts_[std::string(format)] = std::string(result);
 }
 
 void TestFacebookAdsSdk::queue(std::string_view format, const std::vector<std::string>& load,
                                const std::vector<std::string>& show, std::optional<double> after) {
-  std::vector<std::string> shows;
-  if (format == "banner")
-    shows = {};
-  else if (format == "interstitial")
-    shows = {"ok", "complete", "silent"};
-  else if (format == "rewarded")
-    shows = {"ok", "complete", "no-close", "silent"};
-  else
-    throw std::invalid_argument("facebook: unknown format '" + std::string(format) +
-                                "' (one of: banner, interstitial, rewarded)");
+  requireFormat(format);
   if (format == "banner" && !show.empty()) throw std::invalid_argument("facebook banner: only load= can be queued");
+  std::vector<std::string> shows{"ok", "complete", "silent"};
+  if (format == "rewarded") shows.push_back("no-close");
   queued_.add("facebook", format, "load", load, after, {"ok", "complete", "fail", "silent"});
   queued_.add("facebook", format, "show", show, after, shows);
 }

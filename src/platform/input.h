@@ -58,6 +58,10 @@ class Input : public EngineSystem, public InputSink {
 
   [[nodiscard]] Vec3 acceleration() const { return acceleration_; }
 
+  // The front end has a keyboard (a desktop), so the game may name its keys.
+  [[nodiscard]] bool hasKeyboard() const noexcept { return keyboard_; }
+  void setHasKeyboard(bool on) noexcept { keyboard_ = on; }
+
   // Pointer events applied this frame, in arrival order (for the GUI pass).
   [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
 
@@ -110,6 +114,7 @@ class Input : public EngineSystem, public InputSink {
   std::vector<State> keys_;
   Vec2 pointer_;
   Vec3 acceleration_{0, 0, -1};
+  bool keyboard_ = false;
   mutable std::vector<std::string> reportedUnknown_;
   // Names the game asks for every frame, as given, with their key: the lookup
   // ignores case and knows aliases, which is too slow to repeat each frame.

@@ -39,6 +39,7 @@ void ParticleSystem::onDisable() {
   // A hidden effect starts over when shown again.
   playing_ = false;
   emitting_ = false;
+  haveOrigin_ = false;
   clear();
 }
 
@@ -47,10 +48,14 @@ void ParticleSystem::update() { simulate(gameObject().engine().time().deltaTime)
 void ParticleSystem::simulate(float dt) {
   if (dt <= 0) return;
   const Vec3 gravity{0, -9.81f * gravityModifier, 0};
+  const Vec3 here = transform().position();
+  const Vec3 carried = followEmitter && haveOrigin_ ? here - lastOrigin_ : Vec3{};
+  lastOrigin_ = here;
+  haveOrigin_ = true;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
+    p.position += p.velocity * dt + carried;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 

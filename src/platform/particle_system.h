@@ -33,6 +33,12 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   bool loop = true;
   float duration = 5.0f;    // seconds of emission when not looping
   bool playOnAwake = true;  // plays whenever the object becomes enabled
+  // Live particles move along with the emitter (a flame on a moving car)
+  // instead of staying where they were let go.
+  bool followEmitter = false;
+  // Above 0, each particle is drawn as a streak along its velocity, this many
+  // seconds of travel long.
+  float lengthScale = 0;
 
   ParticleSystem() = default;
 
@@ -57,6 +63,8 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   float nextRandom();  // [0, 1); its own stream, so effects never shift game randomness
   std::vector<Particle> particles_;
   float emitDebt_ = 0;
+  Vec3 lastOrigin_;
+  bool haveOrigin_ = false;
   float elapsed_ = 0;
   bool playing_ = false;
   bool emitting_ = false;

@@ -3,10 +3,10 @@
 // answers with scripted results.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <random>
 #include <set>

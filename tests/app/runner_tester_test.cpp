@@ -305,8 +305,7 @@ TEST_F(RunnerTester, WatchedObjectsCameraAndCountsOfSharedNames) {
 
 TEST_F(RunnerTester, AWatchedButtonShowsItsPressedLook) {
   consented();
-  ASSERT_EQ(run("0 watch Play\n0.5 dump\n1 down Play\n1.1 dump\n1.2 up-at 0 0\n1.5 dump\n"), qv::kExitOk)
-      << err.str();
+  ASSERT_EQ(run("0 watch Play\n0.5 dump\n1 down Play\n1.1 dump\n1.2 up-at 0 0\n1.5 dump\n"), qv::kExitOk) << err.str();
   const auto d = dumps();
   EXPECT_EQ(d[0]["watch"]["Play"]["look"]["texture"], "menuButton");
   EXPECT_EQ(d[1]["watch"]["Play"]["look"]["texture"], "menuButtonPressed");
@@ -341,9 +340,12 @@ struct PointerProbe : qv::Behaviour<PointerProbe> {
     auto& in = qv::engine().get<qv::Input>();
     const qv::Vec3 p = in.mousePosition();
     const std::string at = std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
-    if (in.getMouseButtonDown(0)) log.push_back(std::to_string(qv::engine().frame()) + " down " + at);
-    else if (in.getMouseButtonUp(0)) log.push_back(std::to_string(qv::engine().frame()) + " up " + at);
-    else if (in.getMouseButton(0)) log.push_back(std::to_string(qv::engine().frame()) + " held " + at);
+    if (in.getMouseButtonDown(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " down " + at);
+    else if (in.getMouseButtonUp(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " up " + at);
+    else if (in.getMouseButton(0))
+      log.push_back(std::to_string(qv::engine().frame()) + " held " + at);
   }
 };
 
@@ -354,9 +356,9 @@ TEST_F(RunnerTester, ADragMovesTheHeldPointerFromStartToEnd) {
     e.scenes().add("Probe", [](qv::Engine& en) { en.createObject("probe").addComponent<PointerProbe>(); });
   };
   ASSERT_EQ(run("0.1 drag 100 100 300 200 0.4\n0.8 drag 10 10 20 20 0\n"), qv::kExitOk) << err.str();
-  EXPECT_EQ(PointerProbe::log, (std::vector<std::string>{"2 down 100,100", "3 held 150,125", "4 held 200,150",
-                                                          "5 held 250,175", "6 up 300,200", "9 down 10,10",
-                                                          "10 up 20,20"}));
+  EXPECT_EQ(PointerProbe::log,
+            (std::vector<std::string>{"2 down 100,100", "3 held 150,125", "4 held 200,150", "5 held 250,175",
+                                      "6 up 300,200", "9 down 10,10", "10 up 20,20"}));
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_P(GameplayScene, PlayerVehiclesInShopOrderAreComplete) {
       if (has(g.name(), "Effect")) effect = &g;
     });
     ASSERT_NE(effect, nullptr);
-    EXPECT_NE(effect->getComponent<qv::ParticleSystem>(), nullptr);
+    EXPECT_GE(effect->getComponentsInChildren<qv::ParticleSystem>(true).size(), 2u);  // twin flames and more
   }
   EXPECT_THAT(names, ElementsAre("Hunter", "Eagle", "Racer", "Racer-X", "F1-Car", "Truck"));
 }

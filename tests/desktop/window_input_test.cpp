@@ -133,6 +133,26 @@ TEST_F(WindowInput, GamepadDrivesTheRunsKeysTiltAndPauseButton) {
   EXPECT_NEAR(input().mousePosition().y, at.y, 0.5f);
 }
 
+// On the keyboard, Escape (still the back key) and P do what Start does, and
+// the window says it has keys so that the run can name them.
+TEST_F(WindowInput, EscapeAndPPressTheRunsPauseButton) {
+  if (!open(buttonScene)) return;
+  frames(1);
+  EXPECT_TRUE(input().hasKeyboard());
+  const qv::Vec3 at = qv::Camera::main()->worldToScreenPoint({3, 2, 10});
+  for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_p}) {
+    SCOPED_TRACE(k);
+    pushKey(SDL_KEYDOWN, k);
+    frames(1);
+    EXPECT_FALSE(input().getMouseButtonDown(0)) << "pressed on the way down";
+    pushKey(SDL_KEYUP, k);
+    frames(1);
+    EXPECT_TRUE(input().getMouseButtonDown(0));
+    EXPECT_NEAR(input().mousePosition().x, at.x, 0.5f);
+    frames(1);
+  }
+}
+
 TEST_F(WindowInput, MinimisedWindowStopsTheEngineAndResumesWhereItWas) {
   if (!open(buttonScene)) return;
   frames(3);

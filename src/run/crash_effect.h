@@ -1,0 +1,24 @@
+// Sparks and debris thrown from the player vehicle's nose when the run ends in
+// a crash. It watches the run's end flag, as the chase camera does, rather
+// than joining the crash event's handlers.
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/particle_system.h"
+#include "platform/ref.h"
+
+class CrashEffect : public qv::Behaviour<CrashEffect> {
+ public:
+  std::vector<qv::Ref<qv::ParticleSystem>> bursts;  // inactive until the crash
+
+  void onEnable() override;
+  void update() override;
+  void remapRefs(const qv::CloneMap& m) override {
+    for (auto& b : bursts) m(b);
+  }
+
+ private:
+  bool fired_ = false;
+};
