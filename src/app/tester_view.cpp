@@ -12,6 +12,7 @@
 #include "platform/material.h"
 #include "platform/renderer.h"
 #include "platform/sprite.h"
+#include "platform/vantor_ads_sdk.h"
 #include "shell/ads_manager.h"
 
 namespace qv {
@@ -131,6 +132,11 @@ void TesterView::addTo(nlohmann::json& j, Engine& e) {
   for (const Raised& r : events_) events.push_back({{"event", r.event}, {"frame", r.frame}});
   ads["events"] = std::move(events);
   if (eventsDropped_) ads["eventsDropped"] = eventsDropped_;
+  // What the player sees of the banner, as far as the test-mode SDK knows it.
+  if (const auto* vantor = dynamic_cast<const TestVantorAdsSdk*>(e.find<VantorAdsSdk>()))
+    ads["vantorBanner"] = {{"loaded", vantor->bannerIsLoaded()},
+                           {"visible", vantor->bannerVisible()},
+                           {"position", bannerPositionName(vantor->bannerPosition())}};
   events_.clear();
   eventsDropped_ = 0;
   if (const AdEngine* a = AdEngine::_instance.get()) {

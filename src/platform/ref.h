@@ -1,6 +1,7 @@
 // Generational handles: a qv::Ref reads as empty once its target is removed.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -64,9 +65,14 @@ class Ref {
     return static_cast<const Object*>(ptr_)->isAlive() ? ptr_ : nullptr;
   }
   explicit operator bool() const noexcept { return get() != nullptr; }
-  // Calls through an empty reference do nothing: use call() for a checked no-op,
-  // or test get() where a result is needed.
-  T* operator->() const noexcept { return get(); }
+  // Only for a reference known to be set: through an empty one it asserts in debug
+  // builds (and is undefined otherwise). Use call() for a checked no-op, or test get()
+  // where a result is needed.
+  T* operator->() const noexcept {
+    T* p = get();
+    assert(p && "-> through an empty qv::Ref");
+    return p;
+  }
   template <class F, class... A>
   void call(F&& f, A&&... args) const {
     if (T* p = get()) (p->*f)(std::forward<A>(args)...);

@@ -25,7 +25,7 @@ void orvelta_engine::awake() {
 
 void orvelta_engine::start() {
   ads_skin = qv::engine().get<qv::GuiSystem>().loadSkin("New GUISkin");
-  AppID = "7654";
+  AppID = qv::kAdServerAppId;
   showBanner();
   startRoutine(HideSplashView());
   if (qv::GameObject* prompt = PrivacyPolicyPrompt.get()) qv::Widget::hide(*prompt);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/ad_settings.h"
 #include "platform/component.h"
 #include "platform/gui_types.h"
 #include "platform/process_state.h"
@@ -14,7 +15,7 @@ class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  public:
   static inline qv::GuiSkinPtr ads_skin;
   // Known before any frame: the menu's share text needs it even when a run starts there.
-  static inline std::string AppID = "7654";
+  static inline std::string AppID{qv::kAdServerAppId};
   static inline bool is_active_menu = false;
   static inline bool is_show_prompt = false;
 
@@ -52,7 +53,7 @@ class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  private:
   static inline qv::ProcessReset reset_{[] {
     ads_skin.reset();
-    AppID = "7654";
+    AppID = qv::kAdServerAppId;
     is_active_menu = false;
     is_show_prompt = false;
   }};

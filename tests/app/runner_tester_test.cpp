@@ -56,6 +56,26 @@ class RunnerTester : public qvtest::RunnerFixture {
   void consented() { options.settings.push_back({"PrivacyPolicyAccepted", 1}); }
 };
 
+TEST_F(RunnerTester, TheBannerShowsAtTheSecondRequestAfterItsLoad) {
+  consented();
+  // The exit prompt's back button: x 543.5..790.5, y 280..362 on 800 x 480.
+  ASSERT_EQ(run("0.8 ui-click BonusOk\n1 back\n1.5 dump\n2 gui-click 660 320\n2.5 dump\n"
+                "3 back\n3.5 gui-click 660 320\n4 dump\n"),
+            qv::kExitOk)
+      << err.str();
+  const auto d = dumps();
+  ASSERT_EQ(d.size(), 3u);
+  // The shell's request came before the banner list: nothing was wanted.
+  EXPECT_EQ(d[0]["adEngine"]["is_banner"], false);
+  EXPECT_EQ(d[0]["state"]["is_show_prompt"], true);
+  // The first request only loads; the loaded banner stays hidden until the next.
+  EXPECT_EQ(d[1]["state"]["is_show_prompt"], false);
+  EXPECT_EQ(d[1]["adEngine"]["is_banner"], true);
+  EXPECT_EQ(d[1]["adEngine"]["vantorBanner"],
+            (json{{"loaded", true}, {"visible", false}, {"position", "bottom-center"}}));
+  EXPECT_EQ(d[2]["adEngine"]["vantorBanner"]["visible"], true);
+}
+
 TEST_F(RunnerTester, SettingsAreWrittenBeforeTheFirstFrameAndByTheScript) {
   consented();
   options.settings.push_back({"TotalCoins", 250});

@@ -7,9 +7,11 @@
 // also saved there as a PNG for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "content/content.h"
 #include "desktop/png_file.h"
@@ -128,132 +130,113 @@ class MenuScreens : public qvtest::DesktopTest {
 };
 
 #ifdef QV_HAVE_RUN
+// What a step waits for.
+struct Cond {
+  enum Kind { Shown, Hidden, Scene, RunOver } kind;
+  const char* name = "";
+};
+Cond shown(const char* n) { return {Cond::Shown, n}; }
+Cond hidden(const char* n) { return {Cond::Hidden, n}; }
+Cond scene(const char* n) { return {Cond::Scene, n}; }
+Cond runOver() { return {Cond::RunOver}; }
+
+// A caption the step's picture must show: a 3D text, or a widget label.
+struct Seen {
+  const char* name;
+  int minLit = 60;
+  bool label = false;
+};
+Seen text(const char* n, int minLit = 60) { return {n, minLit}; }
+Seen label(const char* n, int minLit = 60) { return {n, minLit, true}; }
+
+struct Step {
+  const char* what;
+  // Clicks, Taps: a mouse press on a 3D button or a widget button; Browses: clicks the
+  // 3D button (at most 6 times, 0.6 s apart) until the step's conditions hold.
+  enum Act { Waits, Clicks, Taps, GoesBack, Presses, Browses } act;
+  const char* target;
+  std::vector<Cond> until;  // all hold within `limit` seconds
+  double limit;
+  double settle;  // seconds after that, before the picture
+  const char* shot = nullptr;
+  std::vector<Seen> seen = {};
+};
+
+const Step kWalkthrough[] = {
+    {"the menu opening", Step::Waits, "", {}, 0, 1.5},
+    {"a first launch: the daily bonus comes up over the menu", Step::Waits, "", {shown("DailyBonusPanel")}, 3, 0,
+     "01-daily-bonus", {label("DailyBonusTitle"), label("labelBonus"), label("BonusOkLabel", 20)}},
+    {"the bonus taken: the main menu", Step::Taps, "BonusOk", {hidden("DailyBonusPanel")}, 1, 1, "02-main-menu",
+     {text("Title"), text("PlayLabel", 20), text("StoreLabel", 20), text("aboutLabel", 20), text("QuitLabel", 20),
+      text("scoreLabel", 20), text("policyLabel", 20), text("coinsTxt", 15)}},
+    {"the about page", Step::Clicks, "about", {shown("AboutPanel")}, 2, 1, "03-about",
+     {text("AboutTitle"), text("AboutText")}},
+    {"the menu after the about page", Step::GoesBack, "", {shown("MainMenuPanel")}, 2, 1},
+    {"the privacy-policy page", Step::Clicks, "policy", {shown("PrivacyPolicyPage")}, 2, 0.5, "04-privacy-policy",
+     {label("PolicyText"), label("PolicyCloseLabel", 20)}},
+    {"the menu after the privacy page", Step::Taps, "PolicyClose", {shown("MainMenuPanel")}, 2, 1},
+    {"the vehicle selection", Step::Clicks, "Play", {shown("CarSelectionPanel")}, 2, 1.2, "05-vehicle-first",
+     {text("headingText"), text("carPriceDisplayText", 20), text("playLabel", 20)}},
+    {"a locked vehicle: its price and the buy button", Step::Browses, "next", {shown("buycar")}, 0, 0,
+     "06-vehicle-locked",
+     {text("headingText"), text("carPriceDisplayText", 20), text("buycarLabel", 20), text("wwqLabel", 20)}},
+    {"too few coins: the free-coins panel", Step::Clicks, "buycar", {shown("InAPPMenu")}, 2, 1.2, "07-free-coins",
+     {text("FreeCoinsTitle"), text("DownloadLabel", 20), text("BACKLabel", 20)}},
+    {"the shop again", Step::Clicks, "BACK", {shown("CarSelectionPanel"), hidden("InAPPMenu")}, 2, 1},
+    {"coins enough", Step::Presses, "P", {}, 0, 0.2},
+    {"the purchase confirmation", Step::Clicks, "buycar", {shown("BuyPopUp")}, 2, 1.2, "08-buy-confirmation",
+     {text("BuyQuestion"), text("costText", 20), text("YESLabel", 20), text("NOLabel", 20)}},
+    {"the confirmation closing", Step::Clicks, "NO", {hidden("BuyPopUp")}, 2, 1},
+    {"an owned vehicle again", Step::Browses, "previous", {shown("play")}, 0, 0},
+    {"the level choice", Step::Clicks, "play", {shown("LevelSelectionPanel")}, 2, 1.2, "09-level-choice",
+     {text("LevelTitle"), text("highwayLabel", 20), text("cityLabel", 20)}},
+    {"the loading panel", Step::Clicks, "highway", {shown("LoadingPanel")}, 2, 0.3, "10-loading",
+     {text("LoadingLabel")}},
+    {"the highway", Step::Waits, "", {scene("highWayGameplay")}, 5, 1.5},
+    {"the pause menu", Step::Clicks, "pauseIngame", {shown("pauseMenu")}, 2, 0.5, "11-pause", {text("pausedTitle")}},
+    {"the run again", Step::Clicks, "resume", {hidden("pauseMenu")}, 2, 0},
+    // The count-up, then the two buttons slide in, the second 0.6 s after the first.
+    {"the crash and the end of the run", Step::Waits, "", {runOver()}, 120, 5.5, "12-end-of-run",
+     {text("endTitle"), text("endCoinsLabel", 20), text("endDistanceLabel", 20), text("PlayAgainLabel", 20),
+      text("mainmenuLabel", 20)}},
+    {"the menu after the run", Step::Clicks, "mainmenu", {scene("MainMenu")}, 5, 0},
+};
+
 TEST_F(MenuScreens, APlayerClicksThroughTheMenusIntoARunAndBack) {
   if (!openContent([](qv::Engine& e) { registerContent(e); }, "MainMenu")) return;
-  seconds(1.5);
-
-  // A first launch: the daily bonus comes up over the menu.
-  until([&] { return active("DailyBonusPanel"); }, 3, "the daily bonus");
-  qv::Picture p = shot("01-daily-bonus");
-  expectLabel(p, "DailyBonusTitle");
-  expectLabel(p, "labelBonus");
-  expectLabel(p, "BonusOkLabel", 20);
-  ASSERT_TRUE(engine().get<qv::WidgetSystem>().clickButton("BonusOk"));
-  seconds(1);
-  ASSERT_FALSE(active("DailyBonusPanel"));
-
-  p = shot("02-main-menu");
-  expectText(p, "Title");
-  for (const char* caption : {"PlayLabel", "StoreLabel", "aboutLabel", "QuitLabel", "scoreLabel", "policyLabel"})
-    expectText(p, caption, 20);
-  expectText(p, "coinsTxt", 15);
-
-  click("about");
-  until([&] { return active("AboutPanel"); }, 2, "the about page");
-  seconds(1);
-  p = shot("03-about");
-  expectText(p, "AboutTitle");
-  expectText(p, "AboutText");
-  back();
-  until([&] { return active("MainMenuPanel"); }, 2, "the menu after the about page");
-  seconds(1);
-
-  click("policy");
-  until([&] { return active("PrivacyPolicyPage"); }, 2, "the privacy-policy page");
-  seconds(0.5);
-  p = shot("04-privacy-policy");
-  expectLabel(p, "PolicyText");
-  expectLabel(p, "PolicyCloseLabel", 20);
-  ASSERT_TRUE(engine().get<qv::WidgetSystem>().clickButton("PolicyClose"));
-  until([&] { return active("MainMenuPanel"); }, 2, "the menu after the privacy page");
-  seconds(1);
-
-  click("Play");
-  until([&] { return active("CarSelectionPanel"); }, 2, "the vehicle selection");
-  seconds(1.2);
-  p = shot("05-vehicle-first");
-  expectText(p, "headingText");
-  expectText(p, "carPriceDisplayText", 20);
-  expectText(p, "playLabel", 20);
-
-  // Browse to a locked vehicle: its price and the buy button show.
-  for (int i = 0; i < 6 && !active("buycar"); ++i) {
-    click("next");
-    seconds(0.6);
+  auto holds = [&](const Cond& c) {
+    switch (c.kind) {
+      case Cond::Shown: return active(c.name);
+      case Cond::Hidden: return !active(c.name);
+      case Cond::Scene: return engine().activeScene().name == c.name;
+      case Cond::RunOver: return GamePlayController::isGameEnded;
+    }
+    return false;
+  };
+  for (const Step& s : kWalkthrough) {
+    SCOPED_TRACE(s.what);
+    auto done = [&] { return std::all_of(s.until.begin(), s.until.end(), holds); };
+    switch (s.act) {
+      case Step::Waits: break;
+      case Step::Clicks: click(s.target); break;
+      case Step::Taps: ASSERT_TRUE(engine().get<qv::WidgetSystem>().clickButton(s.target)) << s.target; break;
+      case Step::GoesBack: back(); break;
+      case Step::Presses: key(s.target); break;
+      case Step::Browses:
+        for (int i = 0; i < 6 && !done(); ++i) {
+          click(s.target);
+          seconds(0.6);
+        }
+        ASSERT_TRUE(done()) << "not within 6 clicks of " << s.target;
+        break;
+    }
+    until(done, s.limit, s.what);
+    if (HasFatalFailure()) return;
+    seconds(s.settle);
+    if (!s.shot) continue;
+    const qv::Picture p = shot(s.shot);
+    for (const Seen& c : s.seen) c.label ? expectLabel(p, c.name, c.minLit) : expectText(p, c.name, c.minLit);
   }
-  ASSERT_TRUE(active("buycar")) << "no locked vehicle";
-  p = shot("06-vehicle-locked");
-  expectText(p, "headingText");
-  expectText(p, "carPriceDisplayText", 20);
-  expectText(p, "buycarLabel", 20);
-  expectText(p, "wwqLabel", 20);
-
-  // Too few coins: the free-coins offer.
-  click("buycar");
-  until([&] { return active("InAPPMenu"); }, 2, "the free-coins panel");
-  seconds(1.2);
-  p = shot("07-free-coins");
-  expectText(p, "FreeCoinsTitle");
-  expectText(p, "DownloadLabel", 20);
-  expectText(p, "BACKLabel", 20);
-  click("BACK");
-  until([&] { return active("CarSelectionPanel") && !active("InAPPMenu"); }, 2, "the shop again");
-  seconds(1);
-
-  // Enough coins: the confirmation.
-  key("P");
-  seconds(0.2);
-  click("buycar");
-  until([&] { return active("BuyPopUp"); }, 2, "the purchase confirmation");
-  seconds(1.2);
-  p = shot("08-buy-confirmation");
-  expectText(p, "BuyQuestion");
-  expectText(p, "costText", 20);
-  expectText(p, "YESLabel", 20);
-  expectText(p, "NOLabel", 20);
-  click("NO");
-  until([&] { return !active("BuyPopUp"); }, 2, "the confirmation closing");
-  seconds(1);
-  for (int i = 0; i < 6 && !active("play"); ++i) {
-    click("previous");
-    seconds(0.6);
-  }
-
-  click("play");
-  until([&] { return active("LevelSelectionPanel"); }, 2, "the level choice");
-  seconds(1.2);
-  p = shot("09-level-choice");
-  expectText(p, "LevelTitle");
-  expectText(p, "highwayLabel", 20);
-  expectText(p, "cityLabel", 20);
-
-  click("highway");
-  until([&] { return active("LoadingPanel"); }, 2, "the loading panel");
-  seconds(0.3);
-  p = shot("10-loading");
-  expectText(p, "LoadingLabel");
-
-  until([&] { return engine().activeScene().name == "highWayGameplay"; }, 5, "the highway");
-  seconds(1.5);
-  click("pauseIngame");
-  until([&] { return active("pauseMenu"); }, 2, "the pause menu");
-  seconds(0.5);
-  p = shot("11-pause");
-  expectText(p, "pausedTitle");
-  click("resume");
-  until([&] { return !active("pauseMenu"); }, 2, "the run again");
-
-  until([&] { return GamePlayController::isGameEnded; }, 120, "the crash");
-  // The count-up, then the two buttons slide in, the second 0.6 s after the first.
-  seconds(5.5);
-  p = shot("12-end-of-run");
-  expectText(p, "endTitle");
-  expectText(p, "endCoinsLabel", 20);
-  expectText(p, "endDistanceLabel", 20);
-  expectText(p, "PlayAgainLabel", 20);
-  expectText(p, "mainmenuLabel", 20);
-  click("mainmenu");
-  until([&] { return engine().activeScene().name == "MainMenu"; }, 5, "the menu after the run");
 }
 #endif
 
