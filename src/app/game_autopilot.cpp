@@ -114,12 +114,17 @@ inline std::optional<float> contactIn(const Vehicle& car, float xa, float xb, fl
   return t0 + (car.lateral > 0 ? std::fabs(edge - xa) / car.lateral : 0.0f);
 }
 
-struct Prepared {
+}  // namespace
+
+struct PlanScratch {
   std::vector<Near> near, gains;
 };
 
-Prepared prepare(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
-                 const std::vector<Obstacle>& pickups) {
+namespace {
+
+// Fills p (kept by the caller between frames, for its capacity).
+void prepare(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+             const std::vector<Obstacle>& pickups, PlanScratch& p) {
   // Nor does anything the vehicle cannot reach sideways before it has passed.
   auto inReach = [&](const Obstacle& o, float t1, float margin) {
     const float reach = car.lateral * t1 + car.halfWidth + margin;
@@ -135,14 +140,14 @@ Prepared prepare(const Vehicle& car, const std::vector<Obstacle>& traffic, float
                 o.xMin - 0.0f - car.halfWidth,
                 o.xMax + 0.0f + car.halfWidth};
   };
-  Prepared p;
+  p.near.clear();
+  p.gains.clear();
   for (const Obstacle& o : traffic)
     if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, kMargin))
       p.near.push_back(make(o, w->first, w->second, kMargin));
   for (const Obstacle& o : pickups)
     if (auto w = overlapWindow(car, o, horizon); w && inReach(o, w->second, -kPickupReach))
       p.gains.push_back(make(o, w->first, w->second, -kPickupReach));
-  return p;
 }
 
 // What heading for x meets: the earliest closing in and the earliest touch.
@@ -166,12 +171,18 @@ Meets meets(const Vehicle& car, float x, const std::vector<Near>& near) {
   return m;
 }
 
-bool picksUp(const Vehicle& car, float x, const Near& g) {
+// How many of the pick-ups heading for x collects: contactIn's band test
+// alone, without branches, as only whether it touches counts.
+int pickedUp(const Vehicle& car, float x, const std::vector<Near>& gains) {
   const float gap = x - car.x;
   const float absGap = std::fabs(gap);
-  const float xa = car.x + std::copysign(std::min(absGap, g.reach0), gap);
-  const float xb = car.x + std::copysign(std::min(absGap, g.reach1), gap);
-  return contactIn(car, xa, xb, g.t0, g.lo, g.hi).has_value();
+  int n = 0;
+  for (const Near& g : gains) {
+    const float xa = car.x + std::copysign(std::min(absGap, g.reach0), gap);
+    const float xb = car.x + std::copysign(std::min(absGap, g.reach1), gap);
+    n += !(std::max(xa, xb) < g.lo || std::min(xa, xb) > g.hi);
+  }
+  return n;
 }
 
 // The x values a plan tries, in the order it tries them.
@@ -186,9 +197,15 @@ void forEachLane(const Vehicle& car, float here, F&& f) {
 
 Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
               const std::vector<Obstacle>& pickups) {
+  PlanScratch scratch;
+  return planLane(car, traffic, horizon, pickups, scratch);
+}
+
+Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+              const std::vector<Obstacle>& pickups, PlanScratch& p) {
   // Only traffic that comes level with the vehicle within the horizon matters,
   // whatever lane it takes; that is rarely more than a few.
-  const Prepared p = prepare(car, traffic, horizon, pickups);
+  prepare(car, traffic, horizon, pickups, p);
   const float here = std::clamp(car.x, car.lo, car.hi);
   const float middle = 0.5f * (car.lo + car.hi);
   Plan best{here, std::nullopt, std::nullopt};
@@ -199,8 +216,7 @@ Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float ho
     // Touching nothing always beats a touch, keeping the margin beats coming
     // closer; then the latest of either, then pick-ups, distance and the middle.
     double cost = std::fabs(x - car.x) + 0.25 * std::fabs(x - middle);
-    for (const Near& g : p.gains)
-      if (picksUp(car, x, g)) cost -= kPickupWorth;
+    for (int k = pickedUp(car, x, p.gains); k > 0; --k) cost -= kPickupWorth;
     if (m.close) cost += 1e5 - *m.close * 1e3;
     if (m.hit) cost += 1e8 - *m.hit * 1e6;
     if (cost < bestCost) {
@@ -215,10 +231,11 @@ Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float ho
 namespace {
 
 // Whether planLane would find a lane that keeps the margin to all traffic.
-bool hasClearLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon) {
+bool hasClearLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon, PlanScratch& p) {
   // planLane's choice keeps the margin whenever some lane does (the margin
   // outweighs every other term), so the first such lane settles it.
-  const Prepared p = prepare(car, traffic, horizon, {});
+  static const std::vector<Obstacle> kNone;
+  prepare(car, traffic, horizon, kNone, p);
   if (p.near.empty()) return true;
   bool clear = false;
   forEachLane(car, std::clamp(car.x, car.lo, car.hi), [&](float x) { return clear = !meets(car, x, p.near).close; });
@@ -226,6 +243,25 @@ bool hasClearLane(const Vehicle& car, const std::vector<Obstacle>& traffic, floa
 }
 
 }  // namespace
+
+GameAutopilot::GameAutopilot() : scratch_(std::make_unique<PlanScratch>()) {}
+GameAutopilot::~GameAutopilot() = default;
+
+GameAutopilot::Kind GameAutopilot::kindOf(const GameObject& o) {
+  // The name and tag tests are string searches; objects keep both for life
+  // but for a rare rename, which the naming version shows.
+  const HandleTable::Id id = o.handleId();
+  if (id.slot >= kinds_.size()) kinds_.resize(id.slot + 1);
+  KnownKind& k = kinds_[id.slot];
+  if (k.generation != id.generation || k.naming != o.namingVersion()) {
+    k.generation = id.generation;
+    k.naming = o.namingVersion();
+    k.kind = isPickup(o)                                        ? Kind::Pickup
+             : o.tag().find("trafficCar") != std::string::npos ? Kind::Traffic
+                                                                 : Kind::Other;
+  }
+  return k.kind;
+}
 
 void GameAutopilot::setKey(ScriptTarget& input, const char* key, bool& held, bool want) {
   if (held == want) return;
@@ -294,10 +330,14 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   // The rough test looks as far as the nitrous plan does.
   Vehicle fast = v;
   if (playerCarControl::isDoubleSpeed == 1.0f) fast.vz *= 1.5f;
-  std::vector<Obstacle> traffic, pickups;
+  std::vector<Obstacle>& traffic = traffic_;
+  std::vector<Obstacle>& pickups = pickups_;
+  traffic.clear();
+  pickups.clear();
   engine.forEachObject([&](const GameObject& o) {
     if (&o == &self || !o.activeInHierarchy()) return;
-    if (isPickup(o)) {
+    const Kind kind = kindOf(o);
+    if (kind == Kind::Pickup) {
       // Coins and power-ups stand still; only those about to pass matter.
       const Vec3 at = o.transform().position();
       if (at.z < v.zMin || at.z > v.zMax + v.vz * kHorizon) return;
@@ -307,7 +347,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
       }
       return;
     }
-    if (o.tag().find("trafficCar") == std::string::npos) return;
+    if (kind != Kind::Traffic) return;
     // Most traffic is far behind or far ahead: a rough box around its position
     // rules it out before its collider is asked for its exact one.
     float vz = 0;
@@ -321,7 +361,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
     traffic.push_back({b.min().x, b.max().x, b.min().z, b.max().z, vz});
   });
 
-  const Plan plan = planLane(v, traffic, kHorizon, pickups);
+  const Plan plan = planLane(v, traffic, kHorizon, pickups, *scratch_);
   float a = 0;
   if (v.lateral > 0 && std::fabs(plan.targetX - v.x) > 0.05f)
     a = std::clamp((plan.targetX - v.x) * kSteerGain / v.lateral, -1.0f, 1.0f);
@@ -334,7 +374,7 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   // Nitrous only when the faster run stays clear for a while longer.
   bool wantNitrous = false;
   if (!brakeHeld_ && NitrousIndicator::NitrousCount > 1) {
-    wantNitrous = hasClearLane(fast, traffic, kHorizon * 1.5f);
+    wantNitrous = hasClearLane(fast, traffic, kHorizon * 1.5f, *scratch_);
   }
   // A press that found the gauge empty lit nothing: let go, so that the next
   // press is a new one.

@@ -2,6 +2,8 @@
 // sees, so that the choice of a lane can be checked without a scene.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,15 +46,31 @@ struct Plan {
 // that at least touches nothing, latest closing in first; else the latest touch.
 [[nodiscard]] Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
                             const std::vector<Obstacle>& pickups = {});
+// The same, with the planner's working lists kept by the caller, so that a plan
+// a frame allocates nothing once they have grown.
+struct PlanScratch;
+[[nodiscard]] Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float horizon,
+                            const std::vector<Obstacle>& pickups, PlanScratch& scratch);
 // Seconds until the vehicle, heading for targetX at full tilt, first touches
 // the obstacle within the horizon; empty when it does not.
 [[nodiscard]] std::optional<float> contactTime(const Vehicle& car, float targetX, const Obstacle& o, float horizon);
 
+class GameObject;
+
 class GameAutopilot final : public Autopilot {
  public:
+  GameAutopilot();
+  ~GameAutopilot() override;
   void beforeFrame(Engine& engine, ScriptTarget& input) override;
 
  private:
+  enum class Kind : std::uint8_t { Other, Pickup, Traffic };
+  struct KnownKind {
+    std::uint32_t generation = 0;
+    std::uint64_t naming = 0;
+    Kind kind = Kind::Other;
+  };
+  Kind kindOf(const GameObject& o);
   void drive(Engine& engine, ScriptTarget& input, playerCarControl& car);
   void playAgain(Engine& engine, ScriptTarget& input);
   void setKey(ScriptTarget& input, const char* key, bool& held, bool want);
@@ -68,6 +86,11 @@ class GameAutopilot final : public Autopilot {
   std::optional<Vec2> pressedAt_;
   std::optional<Vec2> lastSeenAt_;
   double nextPressAt_ = 0;
+  // Kept from frame to frame for their capacity, and what each object is, by
+  // its handle slot.
+  std::vector<Obstacle> traffic_, pickups_;
+  std::unique_ptr<PlanScratch> scratch_;
+  std::vector<KnownKind> kinds_;
 };
 
 }  // namespace qv

@@ -157,6 +157,8 @@ int ScenarioRunner::setUp() {
   // does there: without the visibility pass, for one, traffic left behind is
   // never told it went out of view and is never removed.
   installPresentationSystems(e);
+  // Nothing is drawn here, so only the became-invisible callbacks need the pass.
+  e.get<VisibilitySystem>().setListenersOnly(true);
   e.get<PhysicsWorld>();
   e.get<TweenSystem>();
   e.get<AudioSystem>();

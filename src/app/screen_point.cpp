@@ -20,7 +20,7 @@ ScreenPoint screenPointOfCollider(Engine& engine, const GameObject& object) {
 
   // Cameras come by rising depth; the last one that sees the point wins, as
   // the one drawn on top would take the press on a device.
-  const auto cameras = engine.get<RenderWorld>().cameras();
+  const auto& cameras = engine.get<RenderWorld>().cameras();
   bool layerSeen = false;
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     const Camera& cam = **it;

@@ -150,27 +150,9 @@ qv::ClipPtr beep(const char* name, float hz, float seconds) {
   return qv::synthTone(name, hz, seconds, qv::Waveform::Square);
 }
 
-}  // namespace
-
-void buildMainMenuScene(qv::Engine& e) {
-  drawTextures(e);
-  e.get<qv::WidgetSystem>();
-  Builder b(e);
-
-  // Started in the first scene that runs, before any ad request; it survives loads.
-  b.object("Analytics", nullptr, {}).addComponent<Vantor_Analytics>();
-
-  auto& camObj = b.object("UICamera", nullptr, {0, 0, -10});
-  auto& cam = camObj.addComponent<qv::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = 5;
-  cam.depth = 1;
-  cam.clearFlags = qv::CameraClear::SolidColor;
-  cam.backgroundColor = {0.04f, 0.05f, 0.1f, 1};
-  qv::Ref<qv::Camera> ui(&cam);
-
-  // Sounds: the alternating pair of effect sources, and the background loop,
-  // which the controller switches off in the menu scenes.
+// The effect sources and the background loop, which the controller switches off in the
+// menu scenes.
+void buildSounds(Builder& b) {
   auto& soundObj = b.object("SoundController", nullptr, {});
   auto& sound = soundObj.addComponent<SoundController>();
   auto& srcA = soundObj.addComponent<qv::AudioSource>();
@@ -186,11 +168,10 @@ void buildMainMenuScene(qv::Engine& e) {
   bgSrc.clip = qv::synthTone("menuMusic", 220, 2.0f, qv::Waveform::Triangle);
   bgSrc.loop = true;
   sound.BgSoundsObj = qv::Ref<qv::GameObject>(&bg);
+}
 
-  b.object("ScreenShot", nullptr, {}).addComponent<takeScreenShot>();
-  b.object("StorePlaceholder", nullptr, {}).addComponent<store>();
-
-  // The wallet's balance, shown over every panel.
+// The wallet's balance, shown over every panel.
+void buildCoinDisplay(Builder& b) {
   auto& coinDisplay = b.object("CoinDisplay", nullptr, {-6.6f, 4.3f, -1});
   b.quad(b.object("coinIcon", &coinDisplay, {-0.9f, 0, 0}), {0.7f, 0.7f}, "coinIcon");
   // Left-anchored: a seven-digit balance grows away from the icon, not across it.
@@ -199,8 +180,9 @@ void buildMainMenuScene(qv::Engine& e) {
   coinsTxt.alignment = qv::TextAlignment::Left;
   auto& wallet = coinDisplay.addComponent<TotalCoins>();
   wallet.coinsTxt = qv::Ref<qv::TextMesh>(&coinsTxt);
+}
 
-  // ---- main menu
+MainMenu& buildMainMenuPanel(Builder& b, qv::Ref<qv::Camera> ui) {
   auto& menuPanel = b.object("MainMenuPanel", nullptr, {0, 0, 0});
   b.backdrop(menuPanel, {17, 10.5f}, 1.0f);
   b.text("Title", &menuPanel, {0, 3.3f, 0}, "QUORVANE", 1.1f, {1, 0.8f, 0.2f, 1});
@@ -216,12 +198,18 @@ void buildMainMenuScene(qv::Engine& e) {
   auto& quitFace = b.button("Quit", menuPanel, {4.5f, -2.5f, 0}, {3.4f, 1}, "Quit");
   for (auto* f : {&playFace, &policyFace, &shareFace, &scoreFace, &quitFace}) menu.menuButtonRenders.emplace_back(f);
   menuPanel.addComponent<tweens>().buttonTween = Tweenbuttons::bringToTop;
+  return menu;
+}
 
+qv::GameObject& buildCrossPromo(Builder& b) {
   auto& crossPromo = b.object("CrossPromo", nullptr, {6.3f, 3.4f, -0.5f});
   b.quad(crossPromo, {3, 1.6f}, "Sunny");
   b.text("CrossPromoLabel", &crossPromo, {0, -1.1f, 0}, "More games", 0.35f);
+  return crossPromo;
+}
 
-  // ---- vehicle selection
+carSelection& buildCarSelectionPanel(Builder& b, qv::Ref<qv::Camera> ui, qv::GameObject& menuPanel,
+                                     qv::GameObject& crossPromo) {
   auto& carPanel = b.object("CarSelectionPanel", nullptr, {0, 0, 0});
   b.backdrop(carPanel, {17, 10.5f}, 1.0f);
   auto& cars = carPanel.addComponent<carSelection>();
@@ -261,8 +249,10 @@ void buildMainMenuScene(qv::Engine& e) {
   cars.menuObj = qv::Ref<qv::GameObject>(&menuPanel);
   cars.CrossPromo = qv::Ref<qv::GameObject>(&crossPromo);
   carPanel.addComponent<tweens>().buttonTween = Tweenbuttons::slideToRightSide;
+  return cars;
+}
 
-  // ---- purchase confirmation
+qv::GameObject& buildPurchaseConfirmation(Builder& b, qv::Ref<qv::Camera> ui, qv::GameObject& carPanel) {
   auto& buyPanel = b.object("BuyPopUp", nullptr, {0, 0, -2});
   // Narrow enough to keep clear of the cross promotion in the top right corner.
   b.popupBackdrop(buyPanel, {9.2f, 5.6f});
@@ -274,8 +264,10 @@ void buildMainMenuScene(qv::Engine& e) {
   b.button("NO", buyPanel, {2.2f, -1.4f, 0}, {3, 1.1f}, "NO");
   buy.carSelectionMenu = qv::Ref<qv::GameObject>(&carPanel);
   buyPanel.addComponent<tweens>().buttonTween = Tweenbuttons::bringToDown;
+  return buyPanel;
+}
 
-  // ---- free coins
+qv::GameObject& buildFreeCoinsPanel(Builder& b, qv::Ref<qv::Camera> ui, qv::GameObject& carPanel) {
   auto& freePanel = b.object("InAPPMenu", nullptr, {0, 0, -2});
   b.popupBackdrop(freePanel, {9.2f, 6.4f});
   b.text("FreeCoinsTitle", &freePanel, {0, 2.3f, 0}, "Not enough coins", 0.6f);
@@ -292,8 +284,10 @@ void buildMainMenuScene(qv::Engine& e) {
   b.button("BACK", freePanel, {-1.9f, -1.6f, 0}, {3.4f, 1.1f}, "BACK");
   free.carSelectionMenu = qv::Ref<qv::GameObject>(&carPanel);
   freePanel.addComponent<tweens>().buttonTween = Tweenbuttons::bringToTop;
+  return freePanel;
+}
 
-  // ---- level choice and loading
+levelSelection& buildLevelChoice(Builder& b, qv::Ref<qv::Camera> ui, qv::GameObject& carPanel) {
   auto& levelPanel = b.object("LevelSelectionPanel", nullptr, {0, 0, 0});
   b.backdrop(levelPanel, {17, 10.5f}, 1.0f);
   b.text("LevelTitle", &levelPanel, {0, 3.9f, 0}, "Choose a road", 0.7f);
@@ -307,20 +301,21 @@ void buildMainMenuScene(qv::Engine& e) {
   b.button("BACK", levelPanel, {-6.4f, -4, 0}, {2.6f, 0.9f}, "BACK");
   level.carSelection = qv::Ref<qv::GameObject>(&carPanel);
   levelPanel.addComponent<tweens>().buttonTween = Tweenbuttons::slideToLeftSide;
+  return level;
+}
 
+qv::GameObject& buildLoadingPanel(Builder& b) {
   auto& loadingPanel = b.object("LoadingPanel", nullptr, {0, 0, -2});
   b.backdrop(loadingPanel, {17, 10.5f}, 0.5f);
   b.text("LoadingLabel", &loadingPanel, {0, -2, 0}, "Loading...", 0.6f);
   auto& spinner = b.object("Spinner", &loadingPanel, {0, 0.4f, 0});
   b.quad(spinner, {2.2f, 2.2f}, "spinner");
   spinner.addComponent<LoadingSpin>().rotationDirection = {0, 0, -180};
-  level.LadingSpin = qv::Ref<qv::GameObject>(&loadingPanel);
-  cars.loadingLevelObj = qv::Ref<qv::GameObject>(&levelPanel);
-  cars.buyPopUp = qv::Ref<qv::GameObject>(&buyPanel);
-  cars.InAPPMenu = qv::Ref<qv::GameObject>(&freePanel);
-  menu.LevelSelection = qv::Ref<qv::GameObject>(&carPanel);
+  return loadingPanel;
+}
 
-  // ---- about page and privacy policy (the back key returns to the menu)
+// The back key returns from it to the menu.
+qv::GameObject& buildAboutPage(Builder& b, qv::GameObject& menuPanel, qv::GameObject& crossPromo) {
   auto& aboutPanel = b.object("AboutPanel", nullptr, {0, 0, -1});
   // Behind the cross promotion, as on the other full pages: at its depth the
   // two would fight and leave its caption without its picture.
@@ -333,8 +328,12 @@ void buildMainMenuScene(qv::Engine& e) {
   about.MainMenuObject = qv::Ref<qv::GameObject>(&menuPanel);
   about.CrossPromo = qv::Ref<qv::GameObject>(&crossPromo);
   aboutPanel.addComponent<tweens>().buttonTween = Tweenbuttons::bringToTop;
-  menu.AboutPage = qv::Ref<qv::GameObject>(&aboutPanel);
+  return aboutPanel;
+}
 
+// Widgets; the back key closes the page, and so does its close button, for a player with
+// only a mouse.
+qv::GameObject& buildPrivacyPolicyPage(Builder& b, MainMenu& menu) {
   auto& policyPage = b.object("PrivacyPolicyPage", nullptr, {});
   auto& policyBg = policyPage.addComponent<qv::Sprite>();
   // Wide and deep enough to cover the cross promotion, and above the reward
@@ -358,8 +357,7 @@ void buildMainMenuScene(qv::Engine& e) {
   scroll.direction = qv::ScrollDirection::TopToBottom;
   auto& policyBack = policyPage.addComponent<PrivacyPolicyScript>();
   policyBack.PrivacyObject = qv::Ref<qv::GameObject>(&policyPage);
-  policyBack.MainMenuObject = qv::Ref<qv::GameObject>(&menuPanel);
-  // The back key closes the page; so does this, for a player with only a mouse.
+  policyBack.MainMenuObject = qv::Ref<qv::GameObject>(&menu.gameObject());
   auto& closeObj = b.object("PolicyClose", &policyPage, {});
   auto& closeFace = closeObj.addComponent<qv::Sprite>();
   closeFace.rect = {590, 376, 100, 40};
@@ -373,8 +371,10 @@ void buildMainMenuScene(qv::Engine& e) {
   closeLabel.text = "Close";
   menu.storeObject = qv::Ref<qv::GameObject>(&policyPage);
   menu.ResetScrollBar = qv::Ref<qv::GameObject>(&scrollObj);
+  return policyPage;
+}
 
-  // ---- daily bonus (widgets)
+qv::GameObject& buildDailyBonus(Builder& b) {
   auto& bonusObj = b.object("DailyBonus", nullptr, {});
   auto& bonus = bonusObj.addComponent<Daily_Bonus_Controller>();
   auto& bonusPanel = b.object("DailyBonusPanel", nullptr, {});
@@ -411,6 +411,54 @@ void buildMainMenuScene(qv::Engine& e) {
   okLabel.depth = 12;
   bonus.dailyBonus = qv::Ref<qv::GameObject>(&bonusPanel);
   bonus.labelBonus = qv::Ref<qv::Label>(&bonusLabel);
+  return bonusPanel;
+}
+
+}  // namespace
+
+void buildMainMenuScene(qv::Engine& e) {
+  drawTextures(e);
+  e.get<qv::WidgetSystem>();
+  Builder b(e);
+
+  // Started in the first scene that runs, before any ad request; it survives loads.
+  b.object("Analytics", nullptr, {}).addComponent<Vantor_Analytics>();
+
+  auto& camObj = b.object("UICamera", nullptr, {0, 0, -10});
+  auto& cam = camObj.addComponent<qv::Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = 5;
+  cam.depth = 1;
+  cam.clearFlags = qv::CameraClear::SolidColor;
+  cam.backgroundColor = {0.04f, 0.05f, 0.1f, 1};
+  qv::Ref<qv::Camera> ui(&cam);
+
+  buildSounds(b);
+  b.object("ScreenShot", nullptr, {}).addComponent<takeScreenShot>();
+  b.object("StorePlaceholder", nullptr, {}).addComponent<store>();
+  buildCoinDisplay(b);
+
+  // The panels, in the order their objects are made; each refers only to those before it,
+  // and the links back are made below.
+  MainMenu& menu = buildMainMenuPanel(b, ui);
+  qv::GameObject& menuPanel = menu.gameObject();
+  qv::GameObject& crossPromo = buildCrossPromo(b);
+  carSelection& cars = buildCarSelectionPanel(b, ui, menuPanel, crossPromo);
+  qv::GameObject& carPanel = cars.gameObject();
+  qv::GameObject& buyPanel = buildPurchaseConfirmation(b, ui, carPanel);
+  qv::GameObject& freePanel = buildFreeCoinsPanel(b, ui, carPanel);
+  levelSelection& level = buildLevelChoice(b, ui, carPanel);
+  qv::GameObject& levelPanel = level.gameObject();
+  qv::GameObject& loadingPanel = buildLoadingPanel(b);
+  level.LadingSpin = qv::Ref<qv::GameObject>(&loadingPanel);
+  cars.loadingLevelObj = qv::Ref<qv::GameObject>(&levelPanel);
+  cars.buyPopUp = qv::Ref<qv::GameObject>(&buyPanel);
+  cars.InAPPMenu = qv::Ref<qv::GameObject>(&freePanel);
+  menu.LevelSelection = qv::Ref<qv::GameObject>(&carPanel);
+  qv::GameObject& aboutPanel = buildAboutPage(b, menuPanel, crossPromo);
+  menu.AboutPage = qv::Ref<qv::GameObject>(&aboutPanel);
+  qv::GameObject& policyPage = buildPrivacyPolicyPage(b, menu);
+  qv::GameObject& bonusPanel = buildDailyBonus(b);
 
   content::addRewardOffer(e);
 

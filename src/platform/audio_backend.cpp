@@ -9,7 +9,8 @@ namespace qv {
 VoiceId SilentAudioBackend::startVoice(const VoiceRequest& request) {
   if (!request.clip) return 0;
   VoiceId id = next_++;
-  voices_[id] = Voice{now_ + request.clip->duration(), request.loop, request.volume, request.clip, request.sourceName};
+  voices_.push_back({id, now_ + request.clip->duration(), request.loop, request.volume, request.clip, request.sourceName});
+  if (plays_.capacity() < 2 * kKeptPlays) plays_.reserve(2 * kKeptPlays);
   if (plays_.size() >= 2 * kKeptPlays) {
     const auto drop = plays_.size() - kKeptPlays;
     plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(drop));
@@ -20,41 +21,45 @@ VoiceId SilentAudioBackend::startVoice(const VoiceRequest& request) {
   return id;
 }
 
-void SilentAudioBackend::stopVoice(VoiceId id) { voices_.erase(id); }
+const SilentAudioBackend::Voice* SilentAudioBackend::find(VoiceId id) const {
+  for (const Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+void SilentAudioBackend::stopVoice(VoiceId id) {
+  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
 
 bool SilentAudioBackend::isVoicePlaying(VoiceId id) const {
-  auto it = voices_.find(id);
-  if (it == voices_.end()) return false;
+  const Voice* v = find(id);
   // A voice is heard for [start, start + duration): a zero-length clip never plays.
-  return it->second.loop || now_ < it->second.end;
+  return v && (v->loop || now_ < v->end);
 }
 
 void SilentAudioBackend::setVoiceVolume(VoiceId id, float volume) {
-  auto it = voices_.find(id);
-  if (it != voices_.end()) it->second.volume = volume;
+  auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  if (it != voices_.end()) it->volume = volume;
 }
 
 void SilentAudioBackend::advanceTo(double realSeconds) {
   // The clock never runs backwards, whoever calls first.
   if (realSeconds <= now_) return;
   now_ = realSeconds;
-  std::erase_if(voices_, [this](const auto& kv) { return !kv.second.loop && now_ >= kv.second.end; });
+  std::erase_if(voices_, [this](const Voice& v) { return !v.loop && now_ >= v.end; });
 }
 
 std::vector<PlayingVoice> SilentAudioBackend::playing() const {
-  std::vector<std::pair<VoiceId, const Voice*>> live;
-  for (const auto& [id, v] : voices_)
-    if (isVoicePlaying(id)) live.emplace_back(id, &v);
-  std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The list is in start order already.
   std::vector<PlayingVoice> out;
-  out.reserve(live.size());
-  for (const auto& [id, v] : live) out.push_back({v->clip ? v->clip->name() : std::string(), v->source, v->loop});
+  for (const Voice& v : voices_)
+    if (isVoicePlaying(v.id)) out.push_back({v.clip ? v.clip->name() : std::string(), v.source, v.loop});
   return out;
 }
 
 std::size_t SilentAudioBackend::playingVoiceCount() const {
   return static_cast<std::size_t>(
-      std::count_if(voices_.begin(), voices_.end(), [this](const auto& kv) { return isVoicePlaying(kv.first); }));
+      std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return isVoicePlaying(v.id); }));
 }
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio_clip.h"
@@ -61,6 +60,7 @@ struct PlayingVoice {
 // stopped); nothing is heard.
 class SilentAudioBackend : public AudioBackend {
  public:
+  SilentAudioBackend() { voices_.reserve(16); }
   VoiceId startVoice(const VoiceRequest& request) override;
   void stopVoice(VoiceId id) override;
   [[nodiscard]] bool isVoicePlaying(VoiceId id) const override;
@@ -84,15 +84,19 @@ class SilentAudioBackend : public AudioBackend {
 
  private:
   struct Voice {
+    VoiceId id = 0;
     double end = 0;  // real seconds; ignored when looping
     bool loop = false;
     float volume = 1;
     ClipPtr clip;
     std::string source;
   };
+  [[nodiscard]] const Voice* find(VoiceId id) const;
   double now_ = 0;
   VoiceId next_ = 1;
-  std::unordered_map<VoiceId, Voice> voices_;
+  // Only a handful play at once; a list in start order keeps its room, where a
+  // map would allocate a node for every sound.
+  std::vector<Voice> voices_;
   std::vector<PlayRecord> plays_;
   std::size_t droppedPlays_ = 0;
 };

@@ -37,6 +37,9 @@ VoiceId AudioSource::startVoice(const ClipPtr& c, bool looping, bool oneShot, fl
   r.frame = gameObject().engine().frame();
   VoiceId v = s->start(r);
   generation_ = s->generation();
+  // Room for several at once from the first, so that a busy source does not
+  // grow its list in the middle of play.
+  if (v && voices_.capacity() == 0) voices_.reserve(32);
   if (v) voices_.push_back(v);
   return v;
 }

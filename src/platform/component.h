@@ -106,7 +106,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableNotified_ = false;  // onEnable ran and onDisable has not
   bool removing_ = false;
+  std::uint8_t listed_ = 0;  // the per-callback dispatch lists it is on (Engine)
   std::size_t engineIndex_ = 0;
+  std::uint64_t seq_ = 0;  // registration order, which the dispatch lists keep
 };
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/java_bridge.h"
@@ -17,6 +18,11 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine() {
   current_ = this;
+  // Room for a busy road's removals from the start: a list that first grows in
+  // the middle of play allocates in a frame that made nothing.
+  constexpr std::size_t kRemovals = 128;
+  removals_.reserve(kRemovals);
+  dueScratch_.reserve(kRemovals);
   set<SettingsStore>(std::make_unique<MemorySettings>());
   set<Random>(std::make_unique<Random>());
   set<Clock>(std::make_unique<SystemClock>());
@@ -125,6 +131,7 @@ bool Engine::runStartRound() {
       continue;
     }
     c->started_ = true;
+    relist(*c);
     guarded(*c, "start", [&] { c->start(); });
   }
   inStartPass_ = false;
@@ -159,10 +166,58 @@ void Engine::unregisterSystem(EngineSystem* s) { std::erase(systems_, s); }
 
 void Engine::registerComponent(Component& c) {
   c.engineIndex_ = components_.size();
+  c.seq_ = ++registered_;
   components_.push_back(&c);
-  masks_.push_back(c.callbackMask());
+  // Builds the class's table of named operations now, while things are being
+  // made anyway, rather than at its first use in the middle of a later frame.
+  (void)c.ops();
   pendingStart_.push_back(&c);
-  ++registered_;
+}
+
+std::size_t Engine::DispatchList::after(std::uint64_t seq) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(items.begin(), items.end(), seq, [](std::uint64_t s, const Component* c) { return s < c->seq_; }) -
+      items.begin());
+}
+
+void Engine::DispatchList::insert(Component* c) {
+  ++version;
+  // Starts come in registration order, so nearly every insert is at the end.
+  if (items.empty() || items.back()->seq_ < c->seq_) {
+    items.push_back(c);
+    return;
+  }
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(after(c->seq_)), c);
+}
+
+void Engine::DispatchList::erase(Component* c) {
+  auto it = std::lower_bound(items.begin(), items.end(), c->seq_,
+                             [](const Component* x, std::uint64_t s) { return x->seq_ < s; });
+  if (it == items.end() || *it != c) return;
+  ++version;
+  items.erase(it);
+}
+
+void Engine::relist(Component& c) {
+  const bool want = c.started_ && c.isActiveAndEnabled();
+  const std::uint32_t mask = c.callbackMask();
+  for (std::size_t k = 0; k < std::size(kListedBits); ++k) {
+    if (!(mask & kListedBits[k])) continue;
+    const auto flag = static_cast<std::uint8_t>(1u << k);
+    if (want && !(c.listed_ & flag)) {
+      c.listed_ |= flag;
+      lists_[k].insert(&c);
+    } else if (!want && (c.listed_ & flag)) {
+      c.listed_ &= static_cast<std::uint8_t>(~flag);
+      lists_[k].erase(&c);
+    }
+  }
+}
+
+void Engine::unlist(Component& c) {
+  for (std::size_t k = 0; k < std::size(kListedBits); ++k)
+    if (c.listed_ & (1u << k)) lists_[k].erase(&c);
+  c.listed_ = 0;
 }
 
 GameObject& Engine::createObject(std::string name) {
@@ -190,7 +245,7 @@ GameObject& Engine::createTemplate(std::string name) {
 
 GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
   GameObject& copy = createObject(original.name_);
-  copy.tag_ = original.tag_;
+  copy.setTag(original.tag_);
   copy.layer_ = original.layer_;
   copy.active_ = original.active_;
   copy.live_ = false;  // callbacks only once the whole tree exists
@@ -202,6 +257,7 @@ GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, Clo
     copy.transform_.parent_ = parent;
     parent->children_.push_back(&copy.transform_);
   }
+  copy.refreshActivity();
   map.add(&original, &copy);
   map.add(&original.transform_, &copy.transform_);
   for (auto& c : original.components_) {
@@ -210,6 +266,7 @@ GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, Clo
     clone->object_ = &copy;
     clone->started_ = clone->awoken_ = clone->enableNotified_ = false;
     map.add(c.get(), clone.get());
+    copy.componentCallbacks_ |= clone->callbackMask();
     copy.components_.push_back(std::move(clone));
   }
   for (Transform* child : original.transform_.children_) cloneTree(child->gameObject(), &copy.transform_, map);
@@ -317,7 +374,16 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 void Engine::processRemovals(bool all) {
   // Removals asked for by onDestroy callbacks are handled in this same pass.
-  std::vector<Removal> due;
+  // The list is the member's (for its capacity) unless a pass is already using it.
+  std::vector<Removal> due = std::exchange(dueScratch_, {});
+  struct GiveBack {
+    std::vector<Removal>& due;
+    std::vector<Removal>& keep;
+    ~GiveBack() {
+      due.clear();
+      keep = std::move(due);
+    }
+  } giveBack{due, dueScratch_};
   while (!removals_.empty()) {
     due.clear();
     std::size_t w = 0;
@@ -349,6 +415,7 @@ void Engine::removeComponentNow(Component& c) {
     guarded(c, "onDisable", [&] { c.onDisable(); });
   }
   c.removing_ = true;
+  unlist(c);
   stopRoutines(c);
   if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
   c.markRemoved();
@@ -364,7 +431,10 @@ void Engine::removeComponentNow(Component& c) {
 
 void Engine::removeObjectNow(GameObject& root) {
   if (root.removing_) return;
-  std::vector<GameObject*> tree;
+  // A callback below may remove another tree, so the kept list is lent, not shared.
+  std::vector<GameObject*> tree = std::exchange(treeScratch_, {});
+  tree.clear();
+  tree.reserve(16);
   collectTree(root, tree);
   // Children first, as their parents are still whole while they go.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
@@ -382,6 +452,7 @@ void Engine::removeObjectNow(GameObject& root) {
       Component& c = *g.components_[i];
       if (c.removing_) continue;
       c.removing_ = true;
+      unlist(c);
       stopRoutines(c);
       if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     }
@@ -402,6 +473,7 @@ void Engine::removeObjectNow(GameObject& root) {
     if (idx < objects_.size() && objects_[idx].get() == &g) objects_[idx].reset();
   }
   dirty_ = true;
+  treeScratch_ = std::move(tree);
 }
 
 void Engine::compact() {
@@ -415,12 +487,10 @@ void Engine::compact() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
     components_[w] = components_[i];
-    masks_[w] = masks_[i];
     components_[w]->engineIndex_ = w;
     ++w;
   }
   components_.resize(w);
-  masks_.resize(w);
   w = 0;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i]) continue;
@@ -518,7 +588,6 @@ void Engine::invoke(Component& target, std::string_view name, float delay, float
   Scheduled s;
   s.target = Ref<Component>(&target);
   s.op = op;
-  s.name = std::string(name);
   s.due = time_.time + std::max(0.0f, delay);
   s.period = period;
   s.seq = ++scheduleSeq_;
@@ -527,13 +596,13 @@ void Engine::invoke(Component& target, std::string_view name, float delay, float
 
 void Engine::cancelInvoke(const Component& target, std::string_view name) {
   for (auto& s : scheduled_)
-    if (s.target.get() == &target && (name.empty() || s.name == name)) s.cancelled = true;
+    if (s.target.get() == &target && (name.empty() || s.op->name == name)) s.cancelled = true;
   scheduleDirty_ = true;
 }
 
 bool Engine::isInvoking(const Component& target, std::string_view name) const {
   for (auto& s : scheduled_)
-    if (!s.cancelled && s.target.get() == &target && (name.empty() || s.name == name)) return true;
+    if (!s.cancelled && s.target.get() == &target && (name.empty() || s.op->name == name)) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 // The engine: owns the scene's objects, runs the frame, and holds the services.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -58,6 +59,9 @@ class Engine {
     return nullptr;
   }
   [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
+  // Components registered so far (scene loads, instantiations, additions): a
+  // frame in which it grows made something.
+  [[nodiscard]] std::uint64_t componentsRegistered() const noexcept { return registered_; }
   // Visits every live object (creation order). Objects created by `f` are not visited.
   template <class F>
   void forEachObject(F&& f) const {
@@ -65,13 +69,21 @@ class Engine {
     for (std::size_t i = 0; i < n && i < objects_.size(); ++i)
       if (GameObject* o = objects_[i].get(); o && o->isLive()) f(*o);
   }
-  // Visits every component that is active and enabled and has the callback bit.
+  // Visits every started component that is active and enabled and has the
+  // callback bit (fixedUpdate, update, lateUpdate or onGUI), in registration
+  // order. One enabled or disabled by a callback is visited or skipped as it
+  // stands when its turn comes.
   template <class F>
   void forEachWith(std::uint32_t bit, F&& f) {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && (masks_[i] & bit) && c->started_ && c->isActiveAndEnabled()) f(*c);
+    DispatchList& list = lists_[listIndex(bit)];
+    std::size_t i = 0;
+    while (i < list.items.size()) {
+      Component* c = list.items[i];
+      const std::uint64_t seq = c->seq_;
+      const std::uint64_t version = list.version;
+      assert(c->started_ && c->isActiveAndEnabled());
+      f(*c);
+      i = list.version == version ? i + 1 : list.after(seq);
     }
   }
 
@@ -93,9 +105,10 @@ class Engine {
   void setTimeScale(float s) noexcept { time_.timeScale = s < 0 ? 0 : s; }
 
   // Grows whenever any transform changes, so that a query can skip re-reading
-  // poses when nothing moved since it last looked.
-  [[nodiscard]] std::uint64_t poseEpoch() const noexcept { return poseEpoch_; }
-  void notePoseChange() noexcept { ++poseEpoch_; }
+  // poses when nothing moved since it last looked. One count for the process:
+  // a move then costs no look-up of its engine.
+  [[nodiscard]] static std::uint64_t poseEpoch() noexcept { return poseEpoch_; }
+  static void notePoseChange() noexcept { ++poseEpoch_; }
 
   // ---- named operations
   void invoke(Component& target, std::string_view op, float delay, float period = -1);
@@ -152,8 +165,7 @@ class Engine {
 
   struct Scheduled {
     Ref<Component> target;
-    const Op* op = nullptr;
-    std::string name;
+    const Op* op = nullptr;  // in its class's table, which lives as long as the program
     double due = 0;
     float period = -1;  // < 0: once
     std::uint64_t seq = 0;
@@ -175,6 +187,10 @@ class Engine {
   void registerSystem(EngineSystem* s);
   void unregisterSystem(EngineSystem* s);
   void registerComponent(Component& c);
+  // Puts the component on, or takes it off, the dispatch lists of its callbacks
+  // to match its state; called wherever started, enabled, activity or removal change.
+  void relist(Component& c);
+  void unlist(Component& c);
   void runAwakeAndEnable(GameObject& o);
   void runStarts();
   bool runStartRound();
@@ -201,10 +217,24 @@ class Engine {
   }
   void logCallbackFailure(Component& c, const char* what, const char* error);
 
+  // Started, active and enabled components by callback kind, so that a frame
+  // touches only what takes part in it. Sorted by registration.
+  struct DispatchList {
+    std::vector<Component*> items;
+    std::uint64_t version = 0;  // bumped on every change, so a walk can tell
+    [[nodiscard]] std::size_t after(std::uint64_t seq) const;
+    void insert(Component* c);
+    void erase(Component* c);
+  };
+  static constexpr std::uint32_t kListedBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbGui};
+  static constexpr std::size_t listIndex(std::uint32_t bit) {
+    return bit == kCbFixedUpdate ? 0 : bit == kCbUpdate ? 1 : bit == kCbLateUpdate ? 2 : 3;
+  }
+
   static Engine* current_;
+  DispatchList lists_[4];
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once removed
-  std::vector<std::uint32_t> masks_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;
@@ -218,6 +248,8 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   unsigned long long routineSeq_ = 0;
   std::vector<Removal> removals_;
+  std::vector<Removal> dueScratch_;        // processRemovals' list, kept for its capacity
+  std::vector<GameObject*> treeScratch_;  // removeObjectNow's, likewise
   std::vector<EngineSystem*> systems_;
   ServiceTable services_;
   SceneList scenes_;
@@ -228,7 +260,7 @@ class Engine {
   bool dirty_ = false;
   bool scheduleDirty_ = false;
   bool quitRequested_ = false;
-  std::uint64_t poseEpoch_ = 0;
+  static inline std::uint64_t poseEpoch_ = 0;
   double accumulator_ = 0;
   Time time_;
 };

@@ -1,9 +1,10 @@
 // Typed events: handlers are added and removed by identity (owner and operation).
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "platform/ref.h"
 
@@ -46,20 +47,43 @@ class Event {
   // Runs a snapshot of the handlers, in the order of adding: handlers added or
   // removed while it runs take effect from the next raise. Handlers whose owner
   // is gone are dropped first, so they do not pile up.
+  //
+  // The snapshot is not a copy (copying the handlers would allocate on every
+  // raise): a raise runs the entries there when it began that were not
+  // removed before it began (each removal is stamped), and
+  // removed entries are let go once no raise is running. A deque, so that an
+  // add during a raise never moves the handler that is running.
   void raise(Args... args) {
-    std::erase_if(list_, [](const Entry& e) { return e.hasOwner && !e.owner; });
+    if (depth_ == 0) sweep();
     if (list_.empty()) return;
-    std::vector<Entry> snapshot = list_;
-    for (auto& e : snapshot) {
-      if (e.hasOwner && !e.owner) continue;
+    const std::uint64_t began = ++stamp_;
+    const std::size_t n = list_.size();  // later entries were added during this raise
+    ++depth_;
+    struct Leave {
+      Event& e;
+      ~Leave() {
+        if (--e.depth_ == 0) e.sweep();
+      }
+    } leave{*this};
+    for (std::size_t i = 0; i < n; ++i) {
+      Entry& e = list_[i];
+      if ((e.removed && e.removed < began) || (e.hasOwner && !e.owner)) continue;
       e.fn(args...);
     }
   }
   void operator()(Args... args) { raise(args...); }
 
-  [[nodiscard]] std::size_t size() const noexcept { return list_.size(); }
-  [[nodiscard]] bool empty() const noexcept { return list_.empty(); }
-  void clear() { list_.clear(); }
+  [[nodiscard]] std::size_t size() const noexcept {
+    std::size_t n = 0;
+    for (const Entry& e : list_) n += e.removed == 0;
+    return n;
+  }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  void clear() {
+    for (Entry& e : list_)
+      if (!e.removed) e.removed = ++stamp_;
+    if (depth_ == 0) sweep();
+  }
 
  private:
   struct Entry {
@@ -68,16 +92,24 @@ class Event {
     const void* key = nullptr;
     unsigned char method[sizeof(void*) * 2] = {};
     std::function<void(Args...)> fn;
+    std::uint64_t removed = 0;  // 0: still there
   };
   void removeKey(const void* key, const unsigned char* m) {
     for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
-      if (it->key == key && std::memcmp(it->method, m, sizeof(it->method)) == 0) {
-        list_.erase(std::next(it).base());
+      if (!it->removed && it->key == key && std::memcmp(it->method, m, sizeof(it->method)) == 0) {
+        it->removed = ++stamp_;
+        if (depth_ == 0) sweep();
         return;
       }
     }
   }
-  std::vector<Entry> list_;
+  // Drops the removed entries and those whose owner is gone.
+  void sweep() {
+    std::erase_if(list_, [](const Entry& e) { return e.removed || (e.hasOwner && !e.owner); });
+  }
+  std::deque<Entry> list_;
+  std::uint64_t stamp_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace qv

@@ -13,18 +13,20 @@ GameObject::~GameObject() {
   for (Transform* c : transform_.children_) {
     c->parent_ = nullptr;
     c->invalidatePose();
+    c->gameObject().refreshActivity();
   }
 }
 
-bool GameObject::activeInHierarchy() const noexcept {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::refreshActivity() noexcept {
+  const Transform* p = transform_.parent();
+  activeInHierarchy_ = active_ && (!p || p->gameObject().activeInHierarchy_);
+  for (Transform* c : transform_.children_) c->gameObject().refreshActivity();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component& comp = *c;
   comp.object_ = this;
+  componentCallbacks_ |= comp.callbackMask();
   components_.push_back(std::move(c));
   // Added to an object on its way out: it goes with the object, untold.
   if (template_ || !isLive()) return;
@@ -45,6 +47,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
+  refreshActivity();
   hierarchyActivityChanged(was);
 }
 
@@ -69,6 +72,7 @@ void GameObject::notifyActivity(bool nowActive) {
       }
       engine_->stopRoutines(c);
     }
+    if (c.started_ && !c.removing_) engine_->relist(c);
   }
 }
 
@@ -104,6 +108,7 @@ void Component::setEnabled(bool on) {
   enabled_ = on;
   if (!object_ || !object_->isLive() || !object_->activeInHierarchy()) return;
   Engine& e = object_->engine();
+  if (started_ && !removing_) e.relist(*this);
   if (on && !enableNotified_) {
     enableNotified_ = true;
     e.guarded(*this, "onEnable", [&] { onEnable(); });

@@ -1,6 +1,9 @@
 // GameObject: a named, tagged scene object with a transform and components.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +26,19 @@ class GameObject : public Object {
   GameObject& operator=(const GameObject&) = delete;
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    namingVersion_ = nextPoseVersion();
+  }
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    namingVersion_ = nextPoseVersion();
+  }
+  // Changes whenever the name or tag does, and no two objects share one, so
+  // that a reader can keep what it worked out from them (the versions come
+  // from the same never-repeating count as poses).
+  [[nodiscard]] std::uint64_t namingVersion() const noexcept { return namingVersion_; }
   [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }
   [[nodiscard]] int layer() const noexcept { return layer_; }
   void setLayer(int l) noexcept { layer_ = l; }
@@ -35,7 +48,9 @@ class GameObject : public Object {
   [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
 
   [[nodiscard]] bool activeSelf() const noexcept { return active_; }
-  [[nodiscard]] bool activeInHierarchy() const noexcept;
+  // Kept up to date on every change of activity or parent: it is asked for
+  // far more often than either changes.
+  [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
   void setActive(bool on);
   // A template is a blueprint for instantiate(): it never receives callbacks.
   [[nodiscard]] bool isTemplate() const noexcept { return template_; }
@@ -100,6 +115,9 @@ class GameObject : public Object {
     return nullptr;
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept { return components_; }
+  // The callback bits of every component ever attached (a removed one's stay),
+  // so a system can pass over objects that cannot want its callback.
+  [[nodiscard]] std::uint32_t componentCallbacks() const noexcept { return componentCallbacks_; }
 
   // Visits this object and its descendants in hierarchy order.
   template <class F>
@@ -109,14 +127,29 @@ class GameObject : public Object {
   }
 
  private:
-  // A class nothing derives from is matched on its exact type, which costs far
-  // less than walking the class tree (and gives the same answer).
+  // Type tests are most of what getComponent costs, and a dynamic_cast (or a
+  // type_info compare that falls back to comparing names) is slow; the answer
+  // for one dynamic type is always the same, so it is kept per asked-for type:
+  // a hit costs a few compares. Nothing here uses virtual inheritance, so the
+  // pointer adjustment is the same for every object of one dynamic type.
   template <class T>
   static T* as(Component* c) {
-    if constexpr (std::is_final_v<T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-      return dynamic_cast<T*>(c);
+    struct Seen {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+      bool is = false;
+    };
+    thread_local std::array<Seen, 16> seen{};
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(*c);
+    for (const Seen& s : seen) {
+      if (s.type == type) return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+      if (!s.type) break;
+    }
+    T* p = dynamic_cast<T*>(c);
+    seen[next] = {type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0, p != nullptr};
+    next = (next + 1) % seen.size();
+    return p;
   }
 
   friend class Engine;
@@ -127,12 +160,15 @@ class GameObject : public Object {
   // object's effective activity (setActive, re-parenting).
   void hierarchyActivityChanged(bool wasActive);
   void notifyActivity(bool nowActive);
+  // Works out activeInHierarchy for this object and everything below it.
+  void refreshActivity() noexcept;
 
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool template_ = false;
   bool live_ = false;  // callbacks run (false while a scene is being built)
   bool dontDestroy_ = false;
@@ -140,6 +176,8 @@ class GameObject : public Object {
   std::size_t engineIndex_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentCallbacks_ = 0;
+  std::uint64_t namingVersion_ = nextPoseVersion();
 };
 
 }  // namespace qv

@@ -90,14 +90,15 @@ void GuiSystem::guiPass() {
   }
   draws_.clear();
   events_.clear();
-  std::vector<GuiEvent> frame;
-  frame.push_back({GuiEventType::Layout, mouse_, {}, 0});
-  frame.push_back({GuiEventType::Repaint, mouse_, {}, 0});
-  frame.insert(frame.end(), queue_.begin(), queue_.end());
+  // The frame's list is a member only for its capacity; the pass never nests.
+  frame_.clear();
+  frame_.push_back({GuiEventType::Layout, mouse_, {}, 0});
+  frame_.push_back({GuiEventType::Repaint, mouse_, {}, 0});
+  for (const GuiEvent& e : queue_) frame_.push_back(e);
   queue_.clear();
   GuiSystem* outer = current_;
   current_ = this;
-  for (const GuiEvent& e : frame) runEvent(e);
+  for (const GuiEvent& e : frame_) runEvent(e);
   current_ = outer;
 }
 

@@ -72,6 +72,7 @@ class GuiSystem : public EngineSystem {
   Vec2 mouse_;
   bool held_ = false;
   std::vector<GuiEvent> queue_;
+  std::vector<GuiEvent> frame_;
   std::vector<GuiEvent> events_;
   std::vector<GuiDrawCommand> draws_;
   std::map<std::string, GuiSkinPtr, std::less<>> skins_;

@@ -21,14 +21,18 @@ void store(M& map, std::string_view key, V value) {
 
 Material::Material(std::string n, Color color, std::string mainTex) : name(std::move(n)) {
   setColor(color);
-  if (!mainTex.empty()) setMainTexture(std::move(mainTex));
+  if (!mainTex.empty()) setMainTexture(mainTex);
 }
 
 Color Material::getColor(std::string_view prop) const { return lookup(colors_, prop, Color::white()); }
 void Material::setColor(std::string_view prop, Color c) { store(colors_, prop, c); }
 std::string Material::getTexture(std::string_view prop) const { return lookup(textures_, prop, std::string{}); }
-void Material::setTexture(std::string_view prop, std::string textureName) {
-  store(textures_, prop, std::move(textureName));
+void Material::setTexture(std::string_view prop, std::string_view textureName) {
+  auto it = textures_.find(prop);
+  if (it == textures_.end())
+    textures_.emplace(std::string(prop), std::string(textureName));
+  else
+    it->second.assign(textureName);
 }
 Vec2 Material::getTextureOffset(std::string_view prop) const { return lookup(offsets_, prop, Vec2{0, 0}); }
 void Material::setTextureOffset(std::string_view prop, Vec2 offset) { store(offsets_, prop, offset); }

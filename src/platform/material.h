@@ -37,9 +37,10 @@ class Material {
 
   // Texture names refer to the TextureLibrary; empty means none.
   [[nodiscard]] std::string mainTexture() const { return getTexture(kMainTex); }
-  void setMainTexture(std::string textureName) { setTexture(kMainTex, std::move(textureName)); }
+  void setMainTexture(std::string_view textureName) { setTexture(kMainTex, textureName); }
   [[nodiscard]] std::string getTexture(std::string_view prop) const;
-  void setTexture(std::string_view prop, std::string textureName);
+  // Assigned in place: a look that changes every few frames costs no allocation.
+  void setTexture(std::string_view prop, std::string_view textureName);
 
   // Offsets default to (0, 0), scales to (1, 1).
   [[nodiscard]] Vec2 mainTextureOffset() const { return getTextureOffset(kMainTex); }

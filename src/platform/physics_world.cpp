@@ -62,7 +62,14 @@ void guardedCall(Component& c, const char* what, F&& f) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  // Room for a crowded road's contacts from the start, so that a step does not
+  // allocate the first time more things touch than ever before.
+  constexpr std::size_t kPairs = 256;
+  touching_.reserve(kPairs);
+  current_.reserve(kPairs);
+  fresh_.reserve(kPairs);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Entry& e : entries_) e.collider->world_ = nullptr;

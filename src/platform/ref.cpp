@@ -3,10 +3,6 @@
 
 namespace qv {
 
-std::vector<std::uint32_t>& HandleTable::generations() {
-  static std::vector<std::uint32_t> g;
-  return g;
-}
 std::vector<std::uint32_t>& HandleTable::freeSlots() {
   static std::vector<std::uint32_t> f;
   return f;
@@ -21,6 +17,9 @@ HandleTable::Id HandleTable::acquire() {
     return {s, g[s]};
   }
   g.push_back(1);
+  // Room for every slot to be free, made while objects are being made: a
+  // removal never grows the list in the middle of play.
+  if (f.capacity() < g.capacity()) f.reserve(g.capacity());
   return {static_cast<std::uint32_t>(g.size() - 1), 1};
 }
 
@@ -30,6 +29,7 @@ void HandleTable::release(Id id) {
   std::uint32_t next = g[id.slot] + 1;
   if (next == 0) next = 1;  // wrap past the "never live" value
   g[id.slot] = next;
+  noteEnding();
   freeSlots().push_back(id.slot);
 }
 

@@ -23,10 +23,20 @@ class HandleTable {
     const auto& g = generations();
     return id.generation != 0 && id.slot < g.size() && g[id.slot] == id.generation;
   }
+  // Counts every object whose handles went empty (removed or freed), so that a
+  // list of weak entries can tell that none of them can have gone.
+  static std::uint64_t endings() noexcept { return endings_; }
+  static void noteEnding() noexcept { ++endings_; }
 
  private:
-  static std::vector<std::uint32_t>& generations();
+  // Inline: every Ref::get() reads it. A function's static rather than a
+  // global, so that objects that outlive main's statics can still release.
+  static std::vector<std::uint32_t>& generations() {
+    static std::vector<std::uint32_t> g;
+    return g;
+  }
   static std::vector<std::uint32_t>& freeSlots();
+  static inline std::uint64_t endings_ = 0;
 };
 
 // Base of everything a Ref can point at.
@@ -41,7 +51,10 @@ class Object {
 
  protected:
   // Called when removal takes effect: handles read as empty from then on.
-  void markRemoved() noexcept { removed_ = true; }
+  void markRemoved() noexcept {
+    removed_ = true;
+    HandleTable::noteEnding();
+  }
   friend class Engine;
   friend class GameObject;
 

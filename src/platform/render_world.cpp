@@ -12,31 +12,37 @@
 namespace qv {
 
 template <class T>
-std::vector<T*> RenderWorld::live(std::vector<Ref<T>>& list) {
-  std::vector<T*> out;
-  out.reserve(list.size());
+const std::vector<T*>& RenderWorld::live(Registry<T>& r) {
+  // Nothing added and nothing anywhere removed: the list stands.
+  if (r.endingsSeen == HandleTable::endings() && r.live.size() == r.entries.size()) return r.live;
+  r.endingsSeen = HandleTable::endings();
+  r.live.clear();
   std::size_t keep = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    T* p = list[i].get();
+  for (std::size_t i = 0; i < r.entries.size(); ++i) {
+    T* p = r.entries[i].get();
     if (!p) continue;
-    out.push_back(p);
-    if (keep != i) list[keep] = list[i];
+    r.live.push_back(p);
+    if (keep != i) r.entries[keep] = r.entries[i];
     ++keep;
   }
-  list.resize(keep);
-  return out;
+  r.entries.resize(keep);
+  return r.live;
 }
 
-void RenderWorld::add(Camera& c) { cameras_.emplace_back(&c); }
-void RenderWorld::add(Renderer& r) { renderers_.emplace_back(&r); }
-void RenderWorld::add(TextMesh& t) { texts_.emplace_back(&t); }
-void RenderWorld::add(ParticleSystem& p) { particles_.emplace_back(&p); }
+void RenderWorld::add(Camera& c) { cameras_.entries.emplace_back(&c); }
+void RenderWorld::add(Renderer& r) { renderers_.entries.emplace_back(&r); }
+void RenderWorld::add(TextMesh& t) { texts_.entries.emplace_back(&t); }
+void RenderWorld::add(ParticleSystem& p) { particles_.entries.emplace_back(&p); }
 
-std::vector<Camera*> RenderWorld::cameras() {
-  std::vector<Camera*> all = live(cameras_);
-  std::erase_if(all, [](Camera* c) { return !c->isActiveAndEnabled(); });
-  std::stable_sort(all.begin(), all.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  return all;
+const std::vector<Camera*>& RenderWorld::cameras() {
+  activeCameras_.clear();
+  for (Camera* c : live(cameras_))
+    if (c->isActiveAndEnabled()) activeCameras_.push_back(c);
+  // Insertion sort: stable, in place, and there are only ever a few cameras.
+  for (std::size_t i = 1; i < activeCameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && activeCameras_[j]->depth < activeCameras_[j - 1]->depth; --j)
+      std::swap(activeCameras_[j], activeCameras_[j - 1]);
+  return activeCameras_;
 }
 
 Camera* RenderWorld::mainCamera() {
@@ -45,8 +51,8 @@ Camera* RenderWorld::mainCamera() {
   return nullptr;
 }
 
-std::vector<Renderer*> RenderWorld::renderers() { return live(renderers_); }
-std::vector<TextMesh*> RenderWorld::texts() { return live(texts_); }
-std::vector<ParticleSystem*> RenderWorld::particleSystems() { return live(particles_); }
+const std::vector<Renderer*>& RenderWorld::renderers() { return live(renderers_); }
+const std::vector<TextMesh*>& RenderWorld::texts() { return live(texts_); }
+const std::vector<ParticleSystem*>& RenderWorld::particleSystems() { return live(particles_); }
 
 }  // namespace qv

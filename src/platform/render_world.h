@@ -2,6 +2,7 @@
 // renderers, 3D texts and particle effects, in order of first enabling.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,22 +42,33 @@ class RenderWorld {
   void add(TextMesh& t);
   void add(ParticleSystem& p);
 
+  // The lists below are the world's own, valid until the next call that asks
+  // for the same kind: the visibility pass asks every frame, and a fresh list
+  // each time would cost an allocation a frame.
   // Active, enabled cameras by depth (ties in order of enabling).
-  [[nodiscard]] std::vector<Camera*> cameras();
+  [[nodiscard]] const std::vector<Camera*>& cameras();
   // The first active, enabled camera tagged "MainCamera".
   [[nodiscard]] Camera* mainCamera();
   // Live entries (enabled or not) in order of first enabling.
-  [[nodiscard]] std::vector<Renderer*> renderers();
-  [[nodiscard]] std::vector<TextMesh*> texts();
-  [[nodiscard]] std::vector<ParticleSystem*> particleSystems();
+  [[nodiscard]] const std::vector<Renderer*>& renderers();
+  [[nodiscard]] const std::vector<TextMesh*>& texts();
+  [[nodiscard]] const std::vector<ParticleSystem*>& particleSystems();
 
  private:
   template <class T>
-  static std::vector<T*> live(std::vector<Ref<T>>& list);
-  std::vector<Ref<Camera>> cameras_;
-  std::vector<Ref<Renderer>> renderers_;
-  std::vector<Ref<TextMesh>> texts_;
-  std::vector<Ref<ParticleSystem>> particles_;
+  struct Registry {
+    std::vector<Ref<T>> entries;
+    std::vector<T*> live;
+    std::uint64_t endingsSeen = ~std::uint64_t{0};  // HandleTable::endings() when `live` was made
+  };
+  // Drops the removed entries and lists the rest.
+  template <class T>
+  static const std::vector<T*>& live(Registry<T>& r);
+  Registry<Camera> cameras_;
+  std::vector<Camera*> activeCameras_;
+  Registry<Renderer> renderers_;
+  Registry<TextMesh> texts_;
+  Registry<ParticleSystem> particles_;
 };
 
 }  // namespace qv

@@ -68,7 +68,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
 
 void Transform::changed() noexcept {
   invalidatePose();
-  object_->engine().notePoseChange();
+  Engine::notePoseChange();
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -124,6 +124,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  object_->refreshActivity();
   changed();
 }
 
@@ -136,6 +137,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   detachFromParent();
   parent_ = p;
   if (p) p->children_.push_back(this);
+  object_->refreshActivity();
   changed();
   if (keepWorld) {
     setPosition(wp);

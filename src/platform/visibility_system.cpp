@@ -26,9 +26,11 @@ struct Plane {
   float d = 0;
 };
 
+}  // namespace
+
 // The six planes of a camera's view volume, facing inwards, from its
 // view-projection matrix (a point is inside when n . p + d >= 0 for all).
-struct Frustum {
+struct VisibilitySystem::Frustum {
   std::array<Plane, 6> planes;
   std::uint32_t mask = 0;
 
@@ -51,11 +53,19 @@ struct Frustum {
   }
 };
 
+namespace {
+
 bool seesLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
 
 }  // namespace
 
-VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {}
+VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(&engine), backend_(std::make_unique<RenderBackend>()) {
+  // As many as a road ever loses from view in one frame, so the pass never grows them in play.
+  hidden_.reserve(64);
+  targets_.reserve(16);
+}
+
+VisibilitySystem::~VisibilitySystem() = default;
 
 void VisibilitySystem::setBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
@@ -68,35 +78,36 @@ void VisibilitySystem::afterLateUpdate() {
 
 void VisibilitySystem::updateVisibility() {
   RenderWorld& world = engine_->get<RenderWorld>();
-  std::vector<Frustum> frusta;
-  for (Camera* c : world.cameras()) frusta.emplace_back(*c);
+  frusta_.clear();
+  for (Camera* c : world.cameras()) frusta_.emplace_back(*c);
 
-  std::vector<Ref<Renderer>> hidden;
+  hidden_.clear();
   tested_ = visible_ = 0;
   for (Renderer* r : world.renderers()) {
     bool now = false;
-    if (r->isActiveAndEnabled() && !r->mesh().empty()) {
+    if (r->isActiveAndEnabled() && !r->mesh().empty() &&
+        (!listenersOnly_ || (r->gameObject().componentCallbacks() & kCbInvisible))) {
       ++tested_;
       const int layer = r->layer();
       const Bounds b = r->bounds();
-      for (const Frustum& f : frusta)
+      for (const Frustum& f : frusta_)
         if (seesLayer(f.mask, layer) && f.holds(b)) {
           now = true;
           break;
         }
     }
     if (now) ++visible_;
-    if (r->visible_ && !now) hidden.emplace_back(r);
+    if (r->visible_ && !now) hidden_.emplace_back(r);
     r->visible_ = now;
   }
 
   // Callbacks after the pass, so whatever they create or remove cannot disturb it.
-  for (const Ref<Renderer>& ref : hidden) {
+  for (const Ref<Renderer>& ref : hidden_) {
     Renderer* r = ref.get();
     if (!r) continue;
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : r->gameObject().components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& t : targets) {
+    targets_.clear();
+    for (const auto& c : r->gameObject().components()) targets_.emplace_back(c.get());
+    for (const Ref<Component>& t : targets_) {
       Component* c = t.get();
       if (!c || !c->isActiveAndEnabled() || !(c->callbackMask() & kCbInvisible)) continue;
       try {

@@ -39,8 +39,9 @@ class GameLooks : public qvtest::DesktopTest {
   }
   qv::Picture shot(const char* name) {
     qv::Picture p = game->framePicture(1.0 / 60);
-    if (const char* d = std::getenv("QV_SCREENSHOT_DIR"); d && *d)
+    if (const char* d = std::getenv("QV_SCREENSHOT_DIR"); d && *d) {
       EXPECT_TRUE(qv::writePng(std::string(d) + "/" + name + ".png", p));
+    }
     return p;
   }
   // Where the level ground meets the sky on screen, in picture rows from the

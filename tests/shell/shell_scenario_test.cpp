@@ -181,8 +181,12 @@ TEST_F(ShellScenarioTest, AnInterstitialThatNeverComesClosesItsOverlayAfterFifte
     const double crashedBy = (*crash)["t"];
     for (auto it = crash; it != d.end(); ++it) {
       const double t = (*it)["t"];
-      if (t < crashedBy + 14) EXPECT_TRUE(shown(*it)) << "t=" << t;
-      if (t > crashedBy + 16) EXPECT_FALSE(shown(*it)) << "t=" << t;
+      if (t < crashedBy + 14) {
+        EXPECT_TRUE(shown(*it)) << "t=" << t;
+      }
+      if (t > crashedBy + 16) {
+        EXPECT_FALSE(shown(*it)) << "t=" << t;
+      }
     }
     EXPECT_EQ(d.back()["scene"], "highWayGameplay");
   }
