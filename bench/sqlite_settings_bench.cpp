@@ -56,20 +56,24 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 
 // One write as the game makes it (committed and synced before it returns), timed one by one:
 // the tail matters more than the mean, since a write happens on the frame that banks the coins.
-void BM_SettingsWriteLatency(benchmark::State& state) {
-  BenchDir dir;
-  auto store = qv::SqliteSettings::open(dir.path(), {});
+void timeEachWrite(benchmark::State& state, qv::SqliteSettings& store) {
   std::vector<double> micros;
   micros.reserve(100000);
   int n = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    store->setInt("TotalCoins", ++n);
+    store.setInt("TotalCoins", ++n);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
     micros.push_back(s * 1e6);
   }
   reportPercentiles(state, micros);
+}
+
+void BM_SettingsWriteLatency(benchmark::State& state) {
+  BenchDir dir;
+  auto store = qv::SqliteSettings::open(dir.path(), {});
+  timeEachWrite(state, *store);
 }
 BENCHMARK(BM_SettingsWriteLatency)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -87,17 +91,7 @@ void BM_SettingsWriteLatencyWhileLocked(benchmark::State& state) {
     sqlite3_open((dir.path() / qv::SqliteSettings::kFileName).c_str(), &other);
     sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   }
-  std::vector<double> micros;
-  micros.reserve(100000);
-  int n = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    store->setInt("TotalCoins", ++n);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    micros.push_back(s * 1e6);
-  }
-  reportPercentiles(state, micros);
+  timeEachWrite(state, *store);
   if (other) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

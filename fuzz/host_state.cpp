@@ -1,7 +1,5 @@
 // Any bytes in host.json: the stand-in of the host activity never crashes; a file it cannot
 // use is moved aside as it was, with one warning, and the next sign-in is remembered.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "work_dir.h"
 #include "platform/desktop_host_activity.h"
 #include "platform/log.h"
 
@@ -18,15 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& workDir() {
-  static const fs::path dir = [] {
-    // In memory where the system has it: every save is synced to the disk.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "qv-fuzz-host-XXXXXX").string();
-    QV_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern);
-  }();
+const qvfuzz::WorkDir& workDir() {
+  static const qvfuzz::WorkDir dir("host");
   return dir;
 }
 
@@ -38,8 +30,8 @@ std::string readBytes(const fs::path& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path& dir = workDir();
-  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  workDir().clear();
+  const fs::path& dir = workDir().path();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const fs::path file = dir / qv::DesktopHostActivity::kFileName;
   std::ofstream(file, std::ios::binary) << bytes;

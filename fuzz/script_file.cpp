@@ -1,8 +1,7 @@
 // Any file named as a script: reading it never takes more than the limits, a file past them
 // is one "cannot read the script" error, and a file within them reads as its text parses.
 // Small limits here, so that inputs of a few kilobytes reach both.
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,17 +11,15 @@
 
 #include "app/scenario_script.h"
 #include "fuzz_check.h"
+#include "work_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& scriptPath() {
-  static const fs::path path = [] {
-    std::string pattern = (fs::temp_directory_path() / "qv-fuzz-script-XXXXXX").string();
-    QV_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern) / "s.qvs";
-  }();
+  static const qvfuzz::WorkDir dir("script");
+  static const fs::path path = dir.path() / "s.qvs";
   return path;
 }
 

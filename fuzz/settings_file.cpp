@@ -1,8 +1,6 @@
 // Any bytes where the settings database should be: opening never crashes; a file that
 // cannot be trusted is moved aside untouched, with exactly one warning, and a fresh store
 // started in its place; whatever was found, the store then keeps what the game writes.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "work_dir.h"
 #include "platform/log.h"
 #include "platform/sqlite_settings.h"
 
@@ -20,31 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One folder for the whole run, removed when the fuzzer exits normally.
-class WorkDir {
- public:
-  WorkDir() {
-    // In memory where the system has it: the store syncs every write, and on a disk that
-    // holds the target to a few dozen runs a second.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "qv-fuzz-settings-XXXXXX").string();
-    QV_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-const fs::path& workDir() {
-  static const WorkDir dir;
-  return dir.path();
+const qvfuzz::WorkDir& workDir() {
+  static const qvfuzz::WorkDir dir("settings");
+  return dir;
 }
 
 std::string readBytes(const fs::path& p) {
@@ -65,8 +42,8 @@ std::vector<fs::path> movedAside(const fs::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path& dir = workDir();
-  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  workDir().clear();
+  const fs::path& dir = workDir().path();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::ofstream(dir / qv::SqliteSettings::kFileName, std::ios::binary) << bytes;
 

@@ -2,8 +2,6 @@
 // crashes; a pair that cannot be trusted is moved aside exactly as it was found (the log not
 // folded into the file, not deleted), with one warning; the store then keeps what the game
 // writes. The input is the file's length in two bytes (big-endian), the file, then the log.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "work_dir.h"
 #include "platform/log.h"
 #include "platform/sqlite_settings.h"
 
@@ -21,15 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& workDir() {
-  static const fs::path dir = [] {
-    // In memory where the system has it: the store syncs every write.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "qv-fuzz-settings-wal-XXXXXX").string();
-    QV_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern);
-  }();
+const qvfuzz::WorkDir& workDir() {
+  static const qvfuzz::WorkDir dir("settings-wal");
   return dir;
 }
 
@@ -48,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file(reinterpret_cast<const char*>(data) + 2, mainSize);
   const std::string log(reinterpret_cast<const char*>(data) + 2 + mainSize, size - 2 - mainSize);
 
-  const fs::path& dir = workDir();
-  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  workDir().clear();
+  const fs::path& dir = workDir().path();
   const fs::path path = dir / qv::SqliteSettings::kFileName;
   std::ofstream(path, std::ios::binary) << file;
   std::ofstream(path.string() + "-wal", std::ios::binary) << log;

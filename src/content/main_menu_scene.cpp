@@ -418,6 +418,7 @@ qv::GameObject& buildDailyBonus(Builder& b) {
 
 void buildMainMenuScene(qv::Engine& e) {
   drawTextures(e);
+  content::registerTextures(e);  // the shop shows the run's vehicles in their paint
   e.get<qv::WidgetSystem>();
   Builder b(e);
 

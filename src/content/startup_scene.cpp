@@ -78,6 +78,19 @@ qv::Button& button(qv::Engine& e, const char* name, qv::GameObject& parent, qv::
   return o.addComponent<qv::Button>();
 }
 
+// A waiting overlay's count-up: a fill bar, a percentage below it, and the routine that
+// advances both and closes the overlay after 15 s.
+void addCountUp(qv::Engine& e, qv::GameObject& overlay, const char* barName, qv::Rect bar, const char* percentName,
+                qv::Rect percent) {
+  auto& sprite = *panel(e, barName, &overlay, bar, {0.2f, 0.8f, 0.3f, 1}, 31).getComponent<qv::Sprite>();
+  sprite.fillMethod = qv::FillMethod::Horizontal;
+  sprite.setFillAmount(0);
+  qv::Label& text = label(e, percentName, overlay, percent, "0%", 18, 31);
+  auto& countUp = overlay.addComponent<LoadingAd>();
+  countUp.loading = &sprite;
+  countUp.PERCENTAGE = &text;
+}
+
 }  // namespace
 
 void buildStartupScene(qv::Engine& e) {
@@ -132,14 +145,7 @@ void buildStartupScene(qv::Engine& e) {
   auto& loading = adPrompts.addComponent<AdLoading>();
   qv::GameObject& wait = panel(e, "LoadingPrompt", &adPrompts, {0, 0, 360, 150}, {0.05f, 0.05f, 0.1f, 0.95f}, 30);
   label(e, "LoadingPromptText", wait, {0, 20, 360, 40}, "Loading video...", 22, 31);
-  qv::GameObject& bar = panel(e, "LoadingBar", &wait, {30, 80, 300, 20}, {0.2f, 0.8f, 0.3f, 1}, 31);
-  auto& barSprite = *bar.getComponent<qv::Sprite>();
-  barSprite.fillMethod = qv::FillMethod::Horizontal;
-  barSprite.setFillAmount(0);
-  auto& percent = label(e, "PERCENTAGE", wait, {0, 105, 360, 30}, "0%", 18, 31);
-  auto& countUp = wait.addComponent<LoadingAd>();
-  countUp.loading = &barSprite;
-  countUp.PERCENTAGE = &percent;
+  addCountUp(e, wait, "LoadingBar", {30, 80, 300, 20}, "PERCENTAGE", {0, 105, 360, 30});
 
   qv::GameObject& sorry = panel(e, "SorryPrompt", &adPrompts, {0, 0, 400, 180}, {0.2f, 0.06f, 0.06f, 0.95f}, 30);
   label(e, "SorryText", sorry, {20, 20, 360, 80}, "Sorry, no video is available right now.\nPlease try again later.",
@@ -150,14 +156,7 @@ void buildStartupScene(qv::Engine& e) {
   // closing event comes (an empty list, a failed request, a network that never answers).
   qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, 0, 300, 120}, {0.05f, 0.05f, 0.1f, 0.9f}, 30);
   label(e, "InterLoadingText", inter, {0, 12, 300, 40}, "Loading...", 22, 31);
-  qv::GameObject& interBar = panel(e, "InterLoadingBar", &inter, {30, 60, 240, 14}, {0.2f, 0.8f, 0.3f, 1}, 31);
-  auto& interBarSprite = *interBar.getComponent<qv::Sprite>();
-  interBarSprite.fillMethod = qv::FillMethod::Horizontal;
-  interBarSprite.setFillAmount(0);
-  auto& interPercent = label(e, "InterPercentage", inter, {0, 80, 300, 30}, "0%", 18, 31);
-  auto& interCountUp = inter.addComponent<LoadingAd>();
-  interCountUp.loading = &interBarSprite;
-  interCountUp.PERCENTAGE = &interPercent;
+  addCountUp(e, inter, "InterLoadingBar", {30, 60, 240, 14}, "InterPercentage", {0, 80, 300, 30});
 
   loading.LoadingPrompt = &wait;
   loading.SorryPrompt = &sorry;

@@ -52,7 +52,7 @@ void main() {
   if (uTextureGlow != 0) {
     // Façades take their windows from where they stand, one tile per 24
     // units, so every building has storeys of one height whatever its size.
-    vec3 an = abs(mat3(m) * aNormal);
+    vec3 an = abs(vNormal);
     vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
   }
   vColor = iColor;

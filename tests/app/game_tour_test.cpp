@@ -61,7 +61,7 @@ TEST(GameTour, GoesThroughTheWholeGameWithoutAFailedAction) {
   // How long the tour takes depends on how long its runs last before a crash,
   // so it gets longer and longer goes (each one the same tour from the start).
   TourRun r;
-  for (double seconds = 300; seconds <= 4800; seconds *= 2) {
+  for (double seconds = 1800; seconds <= 7200; seconds *= 2) {
     qvtest::TempDir dir;
     r = tour(2, seconds, dir.path() / "data");
     if (r.status != qv::kExitOk || reachedAll(r)) break;

@@ -37,6 +37,21 @@ class ShellScenarioTest : public qvtest::RunnerFixture {
   static int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
+  // Consent, the bonus, the highway, then a dump every second until `until`. Nobody steers,
+  // so the run ends in the traffic; when is up to the traffic, and the dumps find it.
+  static std::string driveIntoTheTraffic(int until) {
+    std::string text =
+        "0 ui-click privacyAcceptBtn\n"
+        "1 ui-click BonusOk\n"
+        "2 tap Play\n"
+        "4 tap play\n"
+        "6 tap highway\n";
+    for (int t = 8; t <= until; ++t) text += std::to_string(t) + " dump\n";
+    return text;
+  }
+  static std::vector<nlohmann::json>::const_iterator firstCrash(const std::vector<nlohmann::json>& d) {
+    return std::find_if(d.begin(), d.end(), [](const nlohmann::json& j) { return j["state"]["isGameEnded"]; });
+  }
 };
 
 TEST_F(ShellScenarioTest, ConsentOnceThenTheMenuWithItsExitPromptAndBanner) {
@@ -111,18 +126,9 @@ TEST_F(ShellScenarioTest, NoVideoToBeHadShowsTheApology) {
 namespace {
 
 TEST_F(ShellScenarioTest, EveryRunEndsWithAnInterstitialBehindItsOverlay) {
-  // Nobody steers, so the run ends in the traffic; when is up to the traffic,
-  // so a dump every second finds it.
-  std::string text =
-      "0 ui-click privacyAcceptBtn\n"
-      "1 ui-click BonusOk\n"
-      "2 tap Play\n"
-      "4 tap play\n"
-      "6 tap highway\n";
-  for (int t = 8; t <= 90; ++t) text += std::to_string(t) + " dump\n";
-  ASSERT_EQ(run(text), qv::kExitOk) << err.str();
+  ASSERT_EQ(run(driveIntoTheTraffic(90)), qv::kExitOk) << err.str();
   const auto d = dumps();
-  const auto crash = std::find_if(d.begin(), d.end(), [](const nlohmann::json& j) { return j["state"]["isGameEnded"]; });
+  const auto crash = firstCrash(d);
   ASSERT_NE(crash, d.end()) << "no crash in a minute and a half of driving straight on";
   EXPECT_EQ((*crash)["scene"], "highWayGameplay");
   // By the last dump the one run has had its one interstitial.
@@ -162,20 +168,13 @@ TEST_F(ShellScenarioTest, AnInterstitialThatNeverComesClosesItsOverlayAfterFifte
     fs::remove_all(dir.path() / "data");
     options.dataDir = dir.path() / "data";
     options.adServer = c.server;
-    std::string text =
-        "0 ui-click privacyAcceptBtn\n"
-        "1 ui-click BonusOk\n"
-        "2 tap Play\n"
-        "4 tap play\n"
-        "6 tap highway\n";
-    for (int t = 8; t <= 80; ++t) text += std::to_string(t) + " dump\n";
-    ASSERT_EQ(run(text), qv::kExitOk) << err.str();
-    auto d = dumps();
+    ASSERT_EQ(run(driveIntoTheTraffic(80)), qv::kExitOk) << err.str();
+    const auto d = dumps();
     auto shown = [](const nlohmann::json& j) {
       const auto& a = j["active"];
       return std::find(a.begin(), a.end(), "InterLoadingPrompt") != a.end();
     };
-    const auto crash = std::find_if(d.begin(), d.end(), [](const nlohmann::json& j) { return j["state"]["isGameEnded"]; });
+    const auto crash = firstCrash(d);
     ASSERT_NE(crash, d.end()) << "no crash in over a minute of driving straight on";
     ASSERT_TRUE(shown(*crash)) << "the overlay opens at the end of the run";
     const double crashedBy = (*crash)["t"];
