@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <set>
@@ -30,9 +31,18 @@ nlohmann::json guardedRead(const std::string& what, F&& read) {
 nlohmann::json floatJson(float f) {
   if (!std::isfinite(f)) return nullptr;  // JSON has no NaN or infinity
   char buf[32];
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point to_chars: the
+  // shortest %g that reads back as the same float is the same text.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
   if (ec != std::errc()) return static_cast<double>(f);
   *end = '\0';
+#endif
   return std::strtod(buf, nullptr);
 }
 
@@ -65,7 +75,11 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
   nlohmann::json j = nlohmann::json::object();
 
   // Lists first, so that a list misnamed after a fixed field cannot hide it.
-  for (const auto& [name, read] : Inspect::lists()) {
+  // Named parts rather than structured bindings: the browser build's compiler
+  // cannot capture bindings in a lambda.
+  for (const auto& entry : Inspect::lists()) {
+    const auto& name = entry.first;
+    const auto& read = entry.second;
     j[name] = guardedRead(name, [&] {
       nlohmann::json a = nlohmann::json::array();
       for (const auto& r : read()) a.push_back(toJson(r));
@@ -80,7 +94,9 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
 
   nlohmann::json settings = nlohmann::json::object();
   if (auto* store = engine.find<SettingsStore>()) {
-    for (const auto& [key, v] : store->all()) {
+    for (const auto& entry : store->all()) {
+      const std::string& key = entry.first;
+      const SettingValue& v = entry.second;
       if (const float* f = std::get_if<float>(&v))
         settings[key] = floatJson(*f);
       else
@@ -90,7 +106,10 @@ nlohmann::json stateSnapshot(Engine& engine, double realSeconds) {
   j["settings"] = std::move(settings);
 
   nlohmann::json state = nlohmann::json::object();
-  for (const auto& [name, read] : Inspect::states()) state[name] = guardedRead(name, [&] { return toJson(read()); });
+  for (const auto& entry : Inspect::states()) {
+    const auto& read = entry.second;
+    state[entry.first] = guardedRead(entry.first, [&] { return toJson(read()); });
+  }
   j["state"] = std::move(state);
 
   const auto& textFns = Inspect::textProviders();

@@ -9,7 +9,10 @@
 
 namespace qv {
 
-LocalAdServer::LocalAdServer() : server_(std::make_unique<httplib::Server>()) {
+LocalAdServer::LocalAdServer() : LocalAdServer("127.0.0.1", 0, {}) {}
+
+LocalAdServer::LocalAdServer(const std::string& host, int port, const std::string& files)
+    : server_(std::make_unique<httplib::Server>()) {
   struct Reply {
     std::string_view path;
     const char* body;
@@ -25,8 +28,13 @@ LocalAdServer::LocalAdServer() : server_(std::make_unique<httplib::Server>()) {
     server_->Get(std::string(r.path), answer);
     server_->Post(std::string(r.path), answer);
   }
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("the local ad server cannot bind a port on 127.0.0.1");
+  if (!files.empty()) {
+    if (!server_->set_mount_point("/", files)) throw std::runtime_error("no folder " + files + " to serve");
+    server_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    server_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+  }
+  port_ = port > 0 ? (server_->bind_to_port(host, port) ? port : -1) : server_->bind_to_any_port(host);
+  if (port_ <= 0) throw std::runtime_error("the local ad server cannot bind a port on " + host);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // A stop() that came before the accept loop runs would be lost.
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

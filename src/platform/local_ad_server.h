@@ -20,6 +20,9 @@ class LocalAdServer {
  public:
   // Binds a free port at once; throws std::runtime_error when none can be had.
   LocalAdServer();
+  // Binds host:port and also serves the files of `files` (the browser build,
+  // whose page then asks its own origin for ads); throws when it cannot bind.
+  LocalAdServer(const std::string& host, int port, const std::string& files);
   ~LocalAdServer();
   LocalAdServer(const LocalAdServer&) = delete;
   LocalAdServer& operator=(const LocalAdServer&) = delete;

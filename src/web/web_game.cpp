@@ -1,0 +1,278 @@
+// Set-up and the frame of the browser game. The engine ticks once per
+// animation frame, as the window game ticks once per display refresh; the
+// page's events arrive between frames and queue in the engine's input.
+#include "web/web_game.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "app/game_inspection.h"
+#include "content/content.h"
+#include "desktop/desktop_vantor_ads_sdk.h"
+#include "desktop/gl_capture.h"
+#include "desktop/gl_overlay.h"
+#include "desktop/gl_renderer.h"
+#include "platform/ad_settings.h"
+#include "platform/analytics.h"
+#include "platform/audio_system.h"
+#include "platform/desktop_host_activity.h"
+#include "platform/engine.h"
+#include "platform/gui_system.h"
+#include "platform/input.h"
+#include "platform/java_bridge.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/tween_system.h"
+#include "platform/visibility_system.h"
+#include "platform/widget_system.h"
+#include "web/browser_input.h"
+#include "web/web_audio_backend.h"
+#include "web/web_services.h"
+
+namespace qv {
+
+namespace {
+// As in the window game: a stall counts as this long, so the game does not jump.
+constexpr double kMaxFrame = 0.1;
+constexpr const char* kCanvas = "#canvas";
+}  // namespace
+
+WebGame::WebGame(WebConfig config) : config_(std::move(config)) {}
+
+WebGame::~WebGame() {
+  // The engine's objects hold GL names: the engine goes before the resources,
+  // and both before the context.
+  inspection_.reset();
+  engine_.reset();
+  resources_.reset();
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebGame::open(std::string& error) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_FALSE;
+  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context_ <= 0) {
+    error = "This browser offers no WebGL 2, which the game needs to draw.";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  try {
+    resources_ = std::make_unique<GlResources>();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  engine_ = std::make_unique<Engine>();
+  Engine& e = *engine_;
+  installPresentationSystems(e);
+  e.get<WidgetSystem>().setFollowInput(true);
+  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
+                                          static_cast<float>(Screen::kDefaultHeight)});
+  e.get<GuiSystem>().setFollowInput(true);
+  auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
+  renderer_ = renderer.get();
+  e.get<VisibilitySystem>().setBackend(std::move(renderer));
+  overlay_ = &e.set<GlOverlay>(std::make_unique<GlOverlay>(e, *resources_, frame_));
+  e.get<AudioSystem>().setBackend(std::make_unique<WebAudioBackend>());
+  e.get<PhysicsWorld>();
+  e.get<TweenSystem>();
+  e.get<AudioSystem>();
+  Screen& screen = e.get<Screen>();
+  // As in the window game: a sized shot is drawn apart, off-screen.
+  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
+    if (shot.width > 0)
+      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
+    glReadBuffer(GL_BACK);
+    return writePng(shot.path, readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height,
+                                          frame_.box.width, frame_.box.height));
+  };
+  screen.setDataFolder(config_.persistentStorage ? kWebDataDir : "/tmp/quorvane");
+  // The page decides the canvas's size; a request for another is only noted.
+  screen.onResolutionRequest = [](const ResolutionRequest& r) {
+    logInfo("screen: the browser keeps its size (asked for " + std::to_string(r.width) + "x" +
+            std::to_string(r.height) + ")");
+  };
+  // Test-mode Vantor Ads draw their ads on the canvas, as in the window.
+  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
+  overlay_->overlayView = [this]() -> OverlayView* { return overlayView(); };
+
+  e.set<SettingsStore>(openWebSettings(config_.persistentStorage));
+  e.set<Random>(std::make_unique<Random>(config_.seed));
+  e.set<UrlOpener>(std::make_unique<WebUrlOpener>());
+  const std::filesystem::path dir = config_.persistentStorage ? kWebDataDir : "/tmp/quorvane";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  e.set<Analytics>(std::make_unique<JsonlAnalytics>(dir));
+  host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
+  host_->setShowLeaderboardsListener([this] {
+    host_->takeShowLeaderboardsRequest();
+    std::vector<std::pair<std::string, int>> rows(host_->leaderboards().begin(), host_->leaderboards().end());
+    overlay_->showLeaderboards(std::move(rows));
+  });
+  if (!config_.adServer.empty()) {
+    std::string why;
+    if (!setAdServerBase(config_.adServer, &why)) logWarning("ads: the ad server address is not usable: " + why);
+  }
+  inspection_ = std::make_unique<GameInspection>(host_);
+  ::registerContent(e);
+  int index = 0;
+  if (config_.scene) {
+    auto found = e.scenes().resolve(*config_.scene);
+    if (!found) {
+      error = "no scene named '" + *config_.scene + "'";
+      return false;
+    }
+    index = *found;
+  }
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &w, &h);
+  layout(w, h);
+  if (!e.start(index)) {
+    error = "the scene '" + e.scenes().name(index) + "' could not be started";
+    return false;
+  }
+  return true;
+}
+
+void WebGame::layout(int width, int height) {
+  frame_.windowWidth = std::max(width, 1);
+  frame_.windowHeight = std::max(height, 1);
+  frame_.box = Letterbox::fit(frame_.windowWidth, frame_.windowHeight, Screen::kDefaultWidth, Screen::kDefaultHeight);
+  const float bw = static_cast<float>(frame_.box.width), bh = static_cast<float>(frame_.box.height);
+  engine_->get<Screen>().setSize(frame_.box.width, frame_.box.height);
+  engine_->get<WidgetSystem>().setScreenSize(bw, bh);
+  engine_->get<GuiSystem>().setScreenSize(bw, bh);
+}
+
+OverlayView* WebGame::overlayView() {
+  if (!engine_) return nullptr;
+  auto* v = dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>());
+  const bool covered = v && v->overlayCoversAll();
+  // A view that comes up over everything takes what was held, as on a phone.
+  if (covered && !covered_) releaseAll();
+  covered_ = covered;
+  return v;
+}
+
+void WebGame::releaseAll() {
+  if (engine_) engine_->get<Input>().releaseAll();
+  pointers_.clear();
+  keys_.reset();
+  left_[0] = left_[1] = right_[0] = right_[1] = false;
+}
+
+void WebGame::setHidden(bool hidden) {
+  if (hidden == paused_) return;
+  paused_ = hidden;
+  WebAudioBackend::pauseAll(hidden);
+  if (hidden) {
+    releaseAll();
+    // A hidden page may be closed without another word: store what there is.
+    requestDataSync();
+  }
+}
+
+void WebGame::pointer(PointerPhase phase, int id, float x, float y) {
+  if (!engine_ || paused_) return;
+  const bool down = phase == PointerPhase::Down;
+  const bool up = phase == PointerPhase::Up || phase == PointerPhase::Cancel;
+  if (down) pointers_[id] = {x, y};
+  if (up && !pointers_.erase(id)) return;  // never pressed on the canvas
+  if (phase == PointerPhase::Move) {
+    if (!pointers_.contains(id)) return;
+    pointers_[id] = {x, y};
+  }
+  Input& in = engine_->get<Input>();
+  OverlayView* v = overlayView();
+  if (v && v->overlayCoversAll()) {
+    if (!(phase == PointerPhase::Move)) v->overlayPointer(down, topLeft(x, y));
+    return;
+  }
+  if (phase == PointerPhase::Move) {
+    const Vec2 bl = frame_.box.toBottomLeft(x, y);
+    in.pointerMove(bl.x, bl.y);
+    return;
+  }
+  if (v && v->overlayPointer(down, topLeft(x, y))) return;
+  if (overlay_->leaderboardsShown()) {
+    if (up) overlay_->hideLeaderboards();
+    return;
+  }
+  // Every finger presses and releases as the primary pointer where it is: a
+  // thumb on the brake and another tapping pause both reach the game.
+  const Vec2 bl = frame_.box.toBottomLeft(x, y);
+  if (down)
+    in.pointerDown(bl.x, bl.y);
+  else
+    in.pointerUp(bl.x, bl.y);
+}
+
+void WebGame::key(std::string_view code, bool down) {
+  if (!engine_ || paused_) return;
+  const std::string_view name = keyNameForCode(code);
+  if (name.empty()) return;
+  if (OverlayView* v = overlayView(); v && v->overlayCoversAll()) {
+    if (name == "Escape") v->overlayKey(name, down);
+    return;
+  }
+  if (name == "Escape" && overlay_->leaderboardsShown()) {
+    if (!down) overlay_->hideLeaderboards();
+    return;
+  }
+  if (code == "ArrowLeft") left_[0] = down;
+  if (code == "KeyA") left_[1] = down;
+  if (code == "ArrowRight") right_[0] = down;
+  if (code == "KeyD") right_[1] = down;
+  Input& in = engine_->get<Input>();
+  if (down)
+    in.keyDown(name);
+  else
+    in.keyUp(name);
+}
+
+void WebGame::motion(Vec3 includingGravity) {
+  motion_ = includingGravity;
+  motionSeen_ = true;
+}
+
+void WebGame::frame(double dtMs) {
+  if (!engine_ || paused_) return;
+  double dt = config_.fixedDelta ? *config_.fixedDelta : std::clamp(dtMs / 1000.0, 0.0, kMaxFrame);
+  if (config_.screenshot && !shotRequested_ && elapsed_ + dt + 1e-9 >= config_.screenshotAt) {
+    engine_->get<Screen>().captureScreenshot(*config_.screenshot);
+    shotRequested_ = true;
+  }
+  overlayView();
+  Input& in = engine_->get<Input>();
+  // A phone's sensor wins over the keys once it has said anything.
+  keys_.setLeft(left_[0] || left_[1]);
+  keys_.setRight(right_[0] || right_[1]);
+  const float ramp = keys_.advance(static_cast<float>(dt));
+  const Vec3 g = motionSeen_ ? motionToAcceleration(motion_, screenAngle_) : tiltToAcceleration(ramp);
+  if (!fed_ || g.x != lastFed_.x || g.y != lastFed_.y || g.z != lastFed_.z) in.setAcceleration(g);
+  fed_ = true;
+  lastFed_ = g;
+
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &w, &h);
+  if (w != frame_.windowWidth || h != frame_.windowHeight) layout(w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  engine_->tick(static_cast<float>(dt));
+  elapsed_ += dt;
+  ++frames_;
+}
+
+}  // namespace qv
