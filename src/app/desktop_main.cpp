@@ -2,6 +2,7 @@
 // into a window, the game's settings and content, and the frame loop.
 #ifdef QV_HAVE_DESKTOP
 
+#include <cstdio>
 #include <iostream>
 
 #include "app/ad_server_choice.h"
@@ -72,6 +73,7 @@ int runDesktop(const AppOptions& o) {
       status = kExitCannotStart;
     } else {
       status = game.run() == 0 ? kExitOk : kExitCommandFailed;
+      if (o.stats) std::printf("stats: first-frame-seconds %.3f\n", game.firstFrameSeconds());
     }
   }
   resetProcessState();

@@ -4,8 +4,13 @@
 // screenshot at its end), then the buffer swap.
 #include "desktop/desktop_game.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop/gl_capture.h"
@@ -29,6 +34,32 @@
 #include "platform/widget_system.h"
 
 namespace qv {
+
+namespace {
+
+// Seconds since this process started: its start in clock ticks since boot
+// (/proc/self/stat, field 22) against the boot-time clock; -1 if unreadable.
+double secondsSinceProcessStart() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buf[1024];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  // The command name may hold spaces and parentheses: the fields follow the last ')'.
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return -1;
+  unsigned long long start = 0;
+  // After ')': state (3) and fields 4..21, then the start time (22).
+  if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &start) != 1)
+    return -1;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks;
+}
+
+}  // namespace
 
 namespace {
 // A frame longer than this (a stall, a debugger) counts as this long, so the
@@ -267,6 +298,7 @@ bool DesktopGame::frame(double dt) {
   const auto t1 = Clock::now();
   if (keepPicture_) kept_ = readPicture();
   window_->swap();
+  if (firstPresented_ < 0) firstPresented_ = secondsSinceProcessStart();
   const auto t2 = Clock::now();
   const double drawing = renderer_->secondsLastFrame() + overlay_->secondsLastFrame();
   logic_ = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - drawing);

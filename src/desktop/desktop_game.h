@@ -75,6 +75,9 @@ class DesktopGame {
   [[nodiscard]] Picture readPicture() const;
   // Runs one frame of dt and returns its picture, read before the swap.
   Picture framePicture(double dt);
+  // Seconds from the process's start (as the kernel counts it, so the loading
+  // of the program is in) to the first presented frame; negative before it.
+  [[nodiscard]] double firstFrameSeconds() const noexcept { return firstPresented_; }
   // Game seconds ticked so far (frames x their deltas).
   [[nodiscard]] double gameSeconds() const noexcept { return elapsed_; }
   // CPU seconds of the last frame spent in the engine's tick outside the
@@ -104,6 +107,7 @@ class DesktopGame {
   bool paused_ = false;
   bool shotRequested_ = false;
   bool keepPicture_ = false;
+  double firstPresented_ = -1;  // seconds from the process's start to the first swap
   Picture kept_;
   double elapsed_ = 0;
   double logic_ = 0, render_ = 0;
