@@ -71,7 +71,10 @@ TEST_F(ScreenshotKey, EachPressSavesAWholePortraitPictureInTheDataFolder) {
 TEST(ScreenshotOption, ARelativeFileNameIsInTheWorkingFolder) {
   QV_REQUIRE_DISPLAY();
   qvtest::TempDir dir;
-  const std::string cmd = "cd '" + dir.path().string() + "' && SDL_AUDIODRIVER=dummy '" + QV_BINARY +
+  // The child has none of the test program's leak suppressions, and the GL
+  // driver it unloads at exit keeps a few allocations: its leak check is off.
+  const std::string cmd = "cd '" + dir.path().string() +
+                          "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + QV_BINARY +
                           "' --data-dir data --scene highWayGameplay --screenshot shot.png --at 0.1 >out.txt 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(qv::readPng((dir.path() / "shot.png").string()).width, 800);
