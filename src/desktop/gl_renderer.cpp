@@ -267,6 +267,12 @@ void GlRenderer::drawHalos(const Mat4& vp) {
     pushQuad(flat_, {p - r - u, p + r - u, p + r + u, p - r + u},
              {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
   }
+  drawGlow(vp);
+}
+
+// The collected round sprites, added to what is behind them: a glow or a flame
+// brightens and needs no sorting.
+void GlRenderer::drawGlow(const Mat4& vp) {
   if (flat_.empty()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -334,14 +340,7 @@ void GlRenderer::drawParticles(const Camera& camera, const std::vector<ParticleS
                {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
     }
   }
-  if (flat_.empty()) return;
-  // Additive: a flame brightens what is behind it and needs no sorting.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glDepthMask(GL_FALSE);
-  res_.drawFlat(flat_, vp, 0, FlatMode::RoundSprite);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  drawGlow(vp);
 }
 
 }  // namespace qv

@@ -53,6 +53,7 @@ class GlRenderer final : public RenderBackend {
   void drawHalos(const Mat4& viewProjection);
   void drawTexts(const Camera& camera, const std::vector<TextMesh*>& texts, const Mat4& viewProjection);
   void drawParticles(const Camera& camera, const std::vector<ParticleSystem*>& particles, const Mat4& viewProjection);
+  void drawGlow(const Mat4& viewProjection);
 
   GlResources& res_;
   double seconds_ = 0;

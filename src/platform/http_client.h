@@ -115,6 +115,10 @@ class HttpClient final : public EngineSystem {
   HttpRequest start(const std::string& method, const std::string& url, const FormFields* fields);
   void finish(void* easy, int curlCode);
   void handOver(detail::HttpTransfer& t);
+  // The transport-free halves of a request's bookkeeping: its log entry when it
+  // starts (returns its serial) and its outcome once the game sees it.
+  std::size_t logRequest(const std::string& method, const std::string& url, const FormFields* fields);
+  void logOutcome(std::size_t serial, long status, const std::string& error);
 
   HttpOptions options_;
   void* multi_ = nullptr;

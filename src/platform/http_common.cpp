@@ -2,6 +2,7 @@
 // the libcurl client and the browser's fetch send the same bytes.
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/http_client.h"
 
 namespace qv {
@@ -41,6 +42,34 @@ std::string formUrlEncode(const FormFields& fields) {
     encodeInto(out, fields[i].second);
   }
   return out;
+}
+
+HttpRequest HttpClient::get(const std::string& url) { return start("GET", url, nullptr); }
+
+HttpRequest HttpClient::postForm(const std::string& url, const FormFields& fields) {
+  return start("POST", url, &fields);
+}
+
+std::size_t HttpClient::logRequest(const std::string& method, const std::string& url, const FormFields* fields) {
+  HttpLogEntry entry;
+  entry.method = method;
+  entry.url = url;
+  if (fields) entry.fields = *fields;
+  entry.frame = Engine::exists() ? Engine::current().frame() : 0;
+  entry.serial = ++serial_;
+  log_.push_back(std::move(entry));
+  return serial_;
+}
+
+void HttpClient::logOutcome(std::size_t serial, long status, const std::string& error) {
+  for (auto e = log_.rbegin(); e != log_.rend(); ++e)
+    if (e->serial == serial) {
+      e->done = true;
+      e->held = false;
+      e->status = status;
+      e->error = error;
+      return;
+    }
 }
 
 }  // namespace qv

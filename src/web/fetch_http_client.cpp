@@ -114,23 +114,10 @@ HttpClient::~HttpClient() {
   held_.clear();
 }
 
-HttpRequest HttpClient::get(const std::string& url) { return start("GET", url, nullptr); }
-
-HttpRequest HttpClient::postForm(const std::string& url, const FormFields& fields) {
-  return start("POST", url, &fields);
-}
-
 HttpRequest HttpClient::start(const std::string& method, const std::string& url, const FormFields* fields) {
-  HttpLogEntry entry;
-  entry.method = method;
-  entry.url = url;
-  if (fields) entry.fields = *fields;
-  entry.frame = Engine::exists() ? Engine::current().frame() : 0;
-  entry.serial = ++serial_;
-  log_.push_back(std::move(entry));
   auto t = std::make_shared<detail::HttpTransfer>();
   t->maxBytes = options_.maxReplyBytes;
-  t->serial = serial_;
+  t->serial = logRequest(method, url, fields);
   if (!url.starts_with("http://") && !url.starts_with("https://")) {
     t->error = "only http and https addresses are fetched";
     logWarning("http: " + method + " " + url + ": " + t->error);
@@ -197,14 +184,7 @@ void HttpClient::poll() {
 
 void HttpClient::handOver(detail::HttpTransfer& t) {
   t.done = true;
-  for (auto e = log_.rbegin(); e != log_.rend(); ++e)
-    if (e->serial == t.serial) {
-      e->done = true;
-      e->held = false;
-      e->status = t.status;
-      e->error = t.error;
-      break;
-    }
+  logOutcome(t.serial, t.status, t.error);
 }
 
 void HttpClient::holdReplies(bool hold) {
