@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "fuzz_check.h"
-#include "platform/ad_settings.h"
+#include "ads/sdk/ad_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The arguments, one after another, each ended by a NUL byte.

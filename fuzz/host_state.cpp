@@ -10,8 +10,8 @@
 
 #include "fuzz_check.h"
 #include "work_dir.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/log.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/core/log.h"
 
 namespace {
 

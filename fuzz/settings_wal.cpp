@@ -13,8 +13,8 @@
 
 #include "fuzz_check.h"
 #include "work_dir.h"
-#include "platform/log.h"
-#include "platform/sqlite_settings.h"
+#include "platform/core/log.h"
+#include "platform/services/sqlite_settings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
 
 void AdEngine::UnHideAds() {
   if (bannerPriority.empty()) return;

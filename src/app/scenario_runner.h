@@ -14,7 +14,7 @@
 #include "app/run_stats.h"
 #include "app/script_player.h"
 #include "app/script_target.h"
-#include "platform/local_ad_server.h"
+#include "ads/sdk/local_ad_server.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "platform/data_files.h"
-#include "platform/log.h"
+#include "platform/services/data_files.h"
+#include "platform/core/log.h"
 
 namespace qv {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "desktop/overlay_view.h"
-#include "platform/deferred_calls.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/time/deferred_calls.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 
 namespace qv {
 

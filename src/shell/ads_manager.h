@@ -7,10 +7,10 @@
 #include <string>
 
 #include "ads/vantor_ads_link.h"
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "shell/vantor_listeners.h"
 
 namespace VantorAds {

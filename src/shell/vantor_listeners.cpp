@@ -2,7 +2,7 @@
 
 #include "ads/ad_engine.h"
 #include "core/vantor_analytics.h"
-#include "platform/ad_services.h"
+#include "ads/sdk/ad_services.h"
 
 namespace VantorAds {
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario_runner.h"
-#include "platform/ad_settings.h"
+#include "ads/sdk/ad_settings.h"
 #include "support/loopback_server.h"
 #include "support/runner_fixture.h"
 
