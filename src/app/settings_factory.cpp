@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/services/data_files.h"
+#include "platform/services/sqlite_settings.h"
 #include "platform/core/log.h"
 
 namespace qv {

@@ -6,6 +6,7 @@
 #include "menus/buy_pop_up.h"
 #include "menus/car_selection.h"
 #include "platform/core/settings.h"
+#include "platform/services/sqlite_settings.h"
 #include "support/transaction_log.h"
 
 namespace {

@@ -1,7 +1,5 @@
-// The in-memory store and the data-folder rule.
+// The in-memory store.
 #include "platform/core/settings.h"
-
-#include <cstdlib>
 
 namespace qv {
 
@@ -24,12 +22,6 @@ std::string MemorySettings::getString(std::string_view key, std::string_view def
   if (it == values_.end()) return std::string(def);
   if (auto* v = std::get_if<std::string>(&it->second)) return *v;
   return std::string(def);
-}
-
-std::filesystem::path defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "quorvane";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/quorvane";
-  return std::filesystem::current_path() / ".quorvane";
 }
 
 }  // namespace qv

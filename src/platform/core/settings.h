@@ -1,10 +1,8 @@
 // Stored settings: typed values by key that survive a restart.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +50,5 @@ class MemorySettings final : public SettingsStore {
  private:
   std::map<std::string, SettingValue> values_;
 };
-
-// The user's data folder: $XDG_DATA_HOME/quorvane, else ~/.local/share/quorvane.
-std::filesystem::path defaultDataDir();
-
-// Opens (creating when needed) the SQLite store "settings.db" in the folder.
-// A damaged file is moved aside and a fresh store started, with one log line.
-std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -182,5 +183,11 @@ FolderLock::Result FolderLock::tryLock(const fs::path& dir, std::unique_ptr<Fold
 }
 
 FolderLock::~FolderLock() { ::close(fd_); }
+
+fs::path defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "quorvane";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/quorvane";
+  return fs::current_path() / ".quorvane";
+}
 
 }  // namespace qv

@@ -13,6 +13,9 @@
 
 namespace qv {
 
+// The user's data folder: $XDG_DATA_HOME/quorvane, else ~/.local/share/quorvane.
+std::filesystem::path defaultDataDir();
+
 // Creates the folder (and its missing parents); a folder it creates itself is readable by
 // its owner only (0700). An existing folder keeps its permissions. False, with the reason
 // in `error`, when it is not a usable folder afterwards.

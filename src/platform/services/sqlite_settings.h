@@ -108,4 +108,8 @@ class SqliteSettings final : public SettingsStore {
   bool inTransaction_ = false;  // the outermost one holds the file's write lock
 };
 
+// Opens (creating when needed) the SQLite store "settings.db" in the folder.
+// A damaged file is moved aside and a fresh store started, with one log line.
+std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir);
+
 }  // namespace qv
