@@ -11,10 +11,10 @@
 
 #include "content/content.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
 #include "platform/core/random.h"
+#include "platform/input/input.h"
 #include "platform/render/visibility_system.h"
 #include "run/game_play_controller.h"
 

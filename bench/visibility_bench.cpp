@@ -2,8 +2,8 @@
 // cameras (the chase camera and a UI camera on its own layer).
 #include <benchmark/benchmark.h>
 
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/visibility_system.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "ads/sdk/adcolony_sdk.h"
+#include "ads/sdk/facebook_ads_sdk.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "ads/sdk/facebook_ads_sdk.h"
-#include "platform/services/http_client.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/services/http_client.h"
 
 class AdEngine : public qv::Behaviour<AdEngine> {
  public:

@@ -4,9 +4,9 @@
 
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
-#include "ads/vantor_ads_link.h"
 #include "ads/sdk/ad_services.h"
 #include "ads/sdk/ad_settings.h"
+#include "ads/vantor_ads_link.h"
 #include "platform/core/log.h"
 
 void AdEngine::videoAd() {

@@ -4,8 +4,8 @@
 
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
-#include "ads/vantor_ads_link.h"
 #include "ads/sdk/ad_services.h"
+#include "ads/vantor_ads_link.h"
 #include "platform/core/engine.h"
 
 namespace {

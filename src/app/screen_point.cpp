@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "platform/widgets/button.h"
-#include "platform/render/camera.h"
-#include "platform/physics/collider.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_world.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/widget_system.h"
 
 namespace qv {

@@ -3,9 +3,9 @@
 
 #include <ostream>
 
+#include "platform/core/log.h"
 #include "platform/services/data_files.h"
 #include "platform/services/sqlite_settings.h"
-#include "platform/core/log.h"
 
 namespace qv {
 

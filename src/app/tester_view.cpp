@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "ads/ad_engine.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "app/state_dump.h"
-#include "platform/sound/audio_system.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/sound/audio_system.h"
 #include "platform/widgets/sprite.h"
-#include "ads/sdk/vantor_ads_sdk.h"
 #include "shell/ads_manager.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/box_collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"

@@ -6,9 +6,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/render/camera.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/render/camera.h"
 
 class UIControl;
 class EndScoreDisplayer;

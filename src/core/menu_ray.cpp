@@ -2,8 +2,8 @@
 #include "core/menu_ray.h"
 
 #include "core/sound_controller.h"
-#include "platform/physics/collider.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace menus {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 namespace menus {

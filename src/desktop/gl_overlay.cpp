@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/texture_library.h"
 #include "platform/widgets/gui_system.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/scroll_bar.h"
 #include "platform/widgets/sprite.h"
-#include "platform/render/texture_library.h"
 #include "platform/widgets/widget_system.h"
 
 namespace qv {

@@ -16,8 +16,8 @@
 #include "desktop/input_shaping.h"
 #include "platform/core/math.h"
 #include "platform/core/matrix.h"
-#include "platform/render/mesh.h"
 #include "platform/core/ops.h"
+#include "platform/render/mesh.h"
 
 namespace qv {
 

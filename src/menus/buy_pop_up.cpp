@@ -7,10 +7,10 @@
 #include "core/total_coins.h"
 #include "menus/car_selection.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/inspect.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/input/input.h"
 
 namespace {
 const bool kInspected = [] {

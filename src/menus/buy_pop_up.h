@@ -2,11 +2,11 @@
 // "NO" only closes it; both return to the vehicle selection.
 #pragma once
 
-#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 
 class buyPopUP : public qv::Behaviour<buyPopUP> {

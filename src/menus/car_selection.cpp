@@ -6,9 +6,9 @@
 #include "core/total_coins.h"
 #include "menus/buy_pop_up.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/inspect.h"
 #include "platform/core/settings.h"
+#include "platform/input/input.h"
 
 namespace {
 const bool kInspected = [] {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/shared_state.h"
-#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 

@@ -7,8 +7,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/widgets/label.h"
 #include "platform/core/ref.h"
+#include "platform/widgets/label.h"
 
 class Daily_Bonus_Controller : public qv::Behaviour<Daily_Bonus_Controller> {
  public:

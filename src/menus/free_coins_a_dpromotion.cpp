@@ -3,8 +3,8 @@
 
 #include "core/menu_ray.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 
 void freeCoinsADpromotion::update() {
   auto& in = qv::engine().get<qv::Input>();

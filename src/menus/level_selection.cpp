@@ -4,8 +4,8 @@
 
 #include "core/menu_ray.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/inspect.h"
+#include "platform/input/input.h"
 #include "platform/tweens/tween_system.h"
 
 namespace {

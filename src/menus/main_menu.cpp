@@ -6,8 +6,8 @@
 #include "core/host_activity.h"
 #include "core/menu_ray.h"
 #include "platform/core/engine.h"
-#include "platform/widgets/gui.h"
 #include "platform/input/input.h"
+#include "platform/widgets/gui.h"
 #include "platform/widgets/scroll_bar.h"
 #include "shell/orvelta_engine.h"
 

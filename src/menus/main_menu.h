@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 class MainMenu : public qv::Behaviour<MainMenu> {

@@ -2,9 +2,9 @@
 #include "menus/take_screen_shot.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/settings.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/core/settings.h"
 
 std::string takeScreenShot::fileName(const std::string& res, int number) {
   return "ScreenShot-" + res + "-" + std::to_string(number) + ".png";

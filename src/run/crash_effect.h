@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/render/particle_system.h"
 #include "platform/core/ref.h"
+#include "platform/render/particle_system.h"
 
 class CrashEffect : public qv::Behaviour<CrashEffect> {
  public:

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/render/material.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/render/material.h"
 
 class NitrousIndicator : public qv::Behaviour<NitrousIndicator> {
  public:

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/sound_controller.h"
-#include "platform/sound/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/core/random.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sound/audio_source.h"
 #include "platform/tweens/tween_system.h"
 #include "run/car_camera.h"
 #include "run/coin_control.h"

@@ -5,13 +5,13 @@
 
 #include "platform/core/game_object.h"
 
-#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 
 namespace qv {
 class Rigidbody;

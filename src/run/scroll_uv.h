@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/render/material.h"
 #include "platform/core/math.h"
+#include "platform/render/material.h"
 
 class scrollUv : public qv::Behaviour<scrollUv> {
  public:

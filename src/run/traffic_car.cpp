@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/physics/collision.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "run/player_car_control.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 class UIControl : public qv::Behaviour<UIControl> {

@@ -5,8 +5,8 @@
 
 #include "ads/ad_engine.h"
 #include "platform/core/engine.h"
-#include "platform/widgets/label.h"
 #include "platform/core/settings.h"
+#include "platform/widgets/label.h"
 #include "shell/set_shown.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "ads/ad_engine.h"
 #include "ads/sdk/ad_services.h"
-#include "platform/services/device.h"
 #include "platform/core/engine.h"
+#include "platform/services/device.h"
 #include "shell/set_shown.h"
 
 using shell::setShown;

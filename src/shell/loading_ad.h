@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/widgets/label.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/sprite.h"
 
 class LoadingAd : public qv::Behaviour<LoadingAd> {

@@ -3,10 +3,10 @@
 #include "ads/ad_engine.h"
 #include "core/host_activity.h"
 #include "platform/core/engine.h"
-#include "platform/widgets/gui.h"
-#include "platform/widgets/gui_system.h"
 #include "platform/core/settings.h"
 #include "platform/services/url_opener.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
 #include "platform/widgets/widget.h"
 
 namespace {

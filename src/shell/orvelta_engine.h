@@ -6,10 +6,10 @@
 
 #include "ads/sdk/ad_settings.h"
 #include "platform/core/component.h"
-#include "platform/widgets/gui_types.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/widgets/gui_types.h"
 
 class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  public:

@@ -1,9 +1,9 @@
 #include "shell/spalsh_screen.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/settings.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/core/settings.h"
 #include "platform/tweens/tween_system.h"
 
 void SpalshScreen::start() {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
-#include "platform/services/http_client.h"
 #include "platform/core/log.h"
+#include "platform/services/http_client.h"
 
 namespace qv {
 namespace detail {

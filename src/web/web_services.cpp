@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/services/device.h"
 #include "platform/core/log.h"
+#include "platform/services/device.h"
 #include "platform/services/sqlite_settings.h"
 
 namespace qv {

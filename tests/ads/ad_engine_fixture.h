@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "ads/ad_engine.h"
-#include "ads/vantor_ads_link.h"
 #include "ads/sdk/ad_call_log.h"
 #include "ads/sdk/ad_services.h"
 #include "ads/sdk/ad_settings.h"
 #include "ads/sdk/adcolony_sdk.h"
-#include "platform/services/device.h"
 #include "ads/sdk/facebook_ads_sdk.h"
+#include "ads/vantor_ads_link.h"
+#include "platform/services/device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/player_services.h"
 #include "support/harness.h"

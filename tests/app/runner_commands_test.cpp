@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
 #include "ads/sdk/ad_services.h"
+#include "app/scenario_runner.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
-#include "platform/services/device.h"
-#include "platform/core/engine.h"
-#include "platform/widgets/gui.h"
-#include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/services/device.h"
+#include "platform/widgets/gui.h"
 #include "platform/widgets/widgets.h"
 #include "support/runner_fixture.h"
 

@@ -7,14 +7,14 @@
 #include <thread>
 
 #include "ads/ad_engine.h"
-#include "content/content.h"
 #include "ads/sdk/ad_services.h"
 #include "ads/sdk/ad_settings.h"
+#include "ads/sdk/vantor_ads_sdk.h"
+#include "content/content.h"
+#include "platform/core/engine.h"
 #include "platform/services/analytics.h"
 #include "platform/services/desktop_host_activity.h"
-#include "platform/core/engine.h"
 #include "platform/widgets/label.h"
-#include "ads/sdk/vantor_ads_sdk.h"
 #include "platform/widgets/widget_system.h"
 #include "shell/ad_co_video_ad_calling.h"
 #include "support/harness.h"

@@ -4,8 +4,8 @@
 
 #include "ads/ad_engine.h"
 #include "content/content.h"
-#include "platform/services/desktop_host_activity.h"
 #include "platform/core/engine.h"
+#include "platform/services/desktop_host_activity.h"
 #include "platform/widgets/widget_system.h"
 #include "shell/orvelta_engine.h"
 #include "support/harness.h"

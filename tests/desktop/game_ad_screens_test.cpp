@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ads/sdk/ad_settings.h"
+#include "ads/sdk/local_ad_server.h"
 #include "app/settings_factory.h"
 #include "content/content.h"
 #include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "ads/sdk/ad_settings.h"
+#include "platform/core/settings.h"
 #include "platform/widgets/gui_system.h"
 #include "platform/widgets/label.h"
-#include "ads/sdk/local_ad_server.h"
-#include "platform/core/settings.h"
 #include "platform/widgets/widget_system.h"
 
 #if __has_include("shell/orvelta_engine.h") && __has_include("ads/ad_engine.h")

@@ -12,8 +12,8 @@
 #include "content/content.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/render/camera.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 
 #if __has_include("run/game_play_controller.h")

@@ -16,11 +16,11 @@
 #include "content/content.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/render/camera.h"
-#include "platform/input/input.h"
-#include "platform/widgets/label.h"
 #include "platform/core/settings.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/widget_system.h"
 
 #if __has_include("run/game_play_controller.h")

@@ -7,15 +7,15 @@
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
 #include "platform/render/camera.h"
-#include "platform/widgets/gui.h"
-#include "platform/widgets/gui_system.h"
-#include "platform/widgets/label.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
-#include "platform/widgets/sprite.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture_library.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/sprite.h"
 
 namespace {
 

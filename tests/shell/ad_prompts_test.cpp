@@ -4,8 +4,8 @@
 
 #include "ads/ad_engine.h"
 #include "ads/sdk/ad_services.h"
-#include "platform/services/device.h"
 #include "platform/core/engine.h"
+#include "platform/services/device.h"
 #include "shell/ad_loading.h"
 #include "shell/loading_ad.h"
 #include "support/harness.h"

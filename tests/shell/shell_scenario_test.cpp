@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/scenario_runner.h"
 #include "ads/sdk/ad_settings.h"
+#include "app/scenario_runner.h"
 #include "support/loopback_server.h"
 #include "support/runner_fixture.h"
 

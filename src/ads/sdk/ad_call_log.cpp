@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/time/deferred_calls.h"
 #include "platform/core/engine.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

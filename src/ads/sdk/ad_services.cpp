@@ -6,14 +6,14 @@
 
 #include "ads/sdk/ad_call_log.h"
 #include "ads/sdk/adcolony_sdk.h"
-#include "platform/services/device.h"
-#include "platform/core/engine.h"
 #include "ads/sdk/facebook_ads_sdk.h"
-#include "platform/services/http_client.h"
-#include "platform/core/inspect.h"
-#include "platform/services/player_services.h"
-#include "platform/core/process_state.h"
 #include "ads/sdk/vantor_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/process_state.h"
+#include "platform/services/device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/player_services.h"
 
 namespace qv {
 

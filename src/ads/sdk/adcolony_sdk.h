@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ads/sdk/ad_call_log.h"
-#include "platform/time/deferred_calls.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/event.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

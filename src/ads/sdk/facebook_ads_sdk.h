@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "ads/sdk/ad_call_log.h"
-#include "platform/time/deferred_calls.h"
 #include "platform/core/engine_system.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ads/sdk/ad_call_log.h"
-#include "platform/time/deferred_calls.h"
 #include "platform/core/engine_system.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
-#include "platform/input/input_sink.h"
 #include "platform/core/math.h"
+#include "platform/input/input_sink.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 // Collider registration and the attached-body lookup.
 #include "platform/physics/collider.h"
 
-#include "platform/physics/collision.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/physics/box_geometry.h"
 #include "platform/core/component.h"
+#include "platform/physics/box_geometry.h"
 
 namespace qv {
 

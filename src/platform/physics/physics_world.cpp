@@ -6,10 +6,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 
 namespace qv {

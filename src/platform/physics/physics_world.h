@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/box_geometry.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/ray.h"
 #include "platform/core/ref.h"
+#include "platform/physics/box_geometry.h"
 
 namespace qv {
 

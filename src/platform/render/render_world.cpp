@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/bounds.h"
-#include "platform/render/color_target.h"
 #include "platform/core/component.h"
-#include "platform/render/material.h"
 #include "platform/core/matrix.h"
+#include "platform/render/color_target.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
 

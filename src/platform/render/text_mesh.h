@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/render/color_target.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/color_target.h"
 #include "platform/render/render_world.h"
 
 namespace qv {

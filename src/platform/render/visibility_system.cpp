@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/services/data_files.h"
 #include "platform/core/inspect.h"
 #include "platform/core/log.h"
+#include "platform/services/data_files.h"
 
 namespace qv {
 namespace {

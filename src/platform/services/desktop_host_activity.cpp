@@ -5,8 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/services/data_files.h"
 #include "platform/core/log.h"
+#include "platform/services/data_files.h"
 
 namespace qv {
 namespace {

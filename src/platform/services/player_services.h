@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/time/deferred_calls.h"
 #include "platform/core/engine_system.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/data_files.h"
 #include "platform/core/settings.h"
+#include "platform/services/data_files.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

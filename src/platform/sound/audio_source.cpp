@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/sound/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/sound/audio_system.h"
 
 namespace qv {
 

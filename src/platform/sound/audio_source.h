@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/sound/audio_backend.h"
 #include "platform/core/component.h"
+#include "platform/sound/audio_backend.h"
 
 namespace qv {
 

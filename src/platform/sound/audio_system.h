@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/sound/audio_backend.h"
 #include "platform/core/engine_system.h"
+#include "platform/sound/audio_backend.h"
 
 namespace qv {
 

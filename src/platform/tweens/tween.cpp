@@ -4,10 +4,10 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/render/color_target.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/render/color_target.h"
 
 namespace qv {
 

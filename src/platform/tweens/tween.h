@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/tweens/easing.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/tweens/easing.h"
 
 namespace qv {
 

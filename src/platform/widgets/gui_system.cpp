@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/screen.h"
 
 namespace qv {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
-#include "platform/widgets/gui_types.h"
 #include "platform/core/ref.h"
+#include "platform/widgets/gui_types.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 // widget's area (or the screen's), drawn and hit-tested while its object is active.
 #pragma once
 
-#include "platform/render/color_target.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/color_target.h"
 
 namespace qv {
 

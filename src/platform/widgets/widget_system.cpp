@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/widgets/button.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/scroll_bar.h"
 
 namespace qv {

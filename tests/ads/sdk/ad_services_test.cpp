@@ -6,11 +6,11 @@
 
 #include "ads/sdk/ad_call_log.h"
 #include "ads/sdk/adcolony_sdk.h"
-#include "platform/services/device.h"
-#include "platform/core/engine.h"
-#include "platform/services/http_client.h"
-#include "platform/core/inspect.h"
 #include "ads/sdk/vantor_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/services/device.h"
+#include "platform/services/http_client.h"
 #include "support/harness.h"
 
 namespace {

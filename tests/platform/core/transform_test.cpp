@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/physics/box_collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "platform/physics/box_collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/matrix.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/visibility_system.h"

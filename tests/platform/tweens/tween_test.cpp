@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/color_target.h"
 #include "platform/core/log.h"
+#include "platform/render/color_target.h"
 #include "platform/tweens/tween_system.h"
 #include "support/harness.h"
 

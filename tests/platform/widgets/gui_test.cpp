@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/gui_system.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/widgets/gui_system.h"
 #include "support/harness.h"
 
 namespace {

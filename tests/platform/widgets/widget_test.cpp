@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/widgets/widgets.h"
 #include "support/harness.h"
