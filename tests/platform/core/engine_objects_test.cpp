@@ -55,6 +55,42 @@ TEST(References, ReadEmptyAfterRemovalAndSlotReuseDoesNotReviveThem) {
   EXPECT_FALSE(rt);
 }
 
+// -> through an empty reference is the caller's fault: debug builds stop there; other
+// builds skip the call, and only the callback that made it ends.
+TEST(References, ArrowThroughAnEmptyOneNeverReachesTheRemovedThing) {
+  qvtest::Harness h;
+  Journal j;
+  j.skipFixed = true;
+  Probe* caller = nullptr;
+  h.addScene("S", [&](qv::Engine& e) {
+    caller = &addProbe(e.createObject("Caller"), j, "caller");
+    addProbe(e.createObject("Other"), j, "other");
+  });
+  h.start("S");
+  qv::Ref<Probe> gone(caller);
+  h.engine().destroy(caller->gameObject());
+  h.step(1);
+  ASSERT_FALSE(gone);
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(gone->Ping(), "empty qv::Ref");
+#else
+  qvtest::LogCapture log;
+  auto& probe = addProbe(h.engine().createObject("Probe"), j, "probe");
+  probe.hook = [&](Probe&, std::string_view what) {
+    if (what != "update") return;
+    gone->Ping();
+    j.add("probe:after the call");
+  };
+  j.take();
+  h.step(2);
+  EXPECT_THAT(j.of("probe"), ElementsAre("start", "update", "lateUpdate", "update", "lateUpdate"));
+  EXPECT_EQ(j.count("other:update"), 2);
+  EXPECT_THAT(j.of("caller"), IsEmpty());
+  EXPECT_TRUE(log.contains("empty qv::Ref")) << ::testing::PrintToString(log.lines());
+#endif
+}
+
 // Refers to parts of its own template (re-pointed in each copy) and to a scene object (kept).
 struct Linker : qv::Behaviour<Linker> {
   qv::Ref<qv::GameObject> inner;
