@@ -34,6 +34,7 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   // Children before parents, without callbacks: the process is going away.
+  names_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
   objects_.clear();
   services_.clear();
@@ -225,6 +226,7 @@ GameObject& Engine::createObject(std::string name) {
   GameObject& o = *obj;
   o.engineIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  names_.add(o);
   if (building_) {
     buildList_.push_back(&o);
   } else {
@@ -240,6 +242,7 @@ GameObject& Engine::createTemplate(std::string name) {
   o.template_ = true;
   o.engineIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  names_.add(o);
   return o;
 }
 
@@ -354,9 +357,7 @@ void Engine::queueRemoval(const Removal& r, float delay) {
 void Engine::dontDestroyOnLoad(GameObject& o) { o.transform_.root().gameObject().dontDestroy_ = true; }
 
 GameObject* Engine::find(std::string_view name) const {
-  for (auto& o : objects_)
-    if (o && o->isLive() && o->name_ == name && o->activeInHierarchy()) return o.get();
-  return nullptr;
+  return findNamed(name, [](const GameObject& o) { return o.activeInHierarchy(); });
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
@@ -470,7 +471,10 @@ void Engine::removeObjectNow(GameObject& root) {
     if (g.live_ && !g.template_) --liveObjects_;
     g.transform_.detachFromParent();
     std::size_t idx = g.engineIndex_;
-    if (idx < objects_.size() && objects_[idx].get() == &g) objects_[idx].reset();
+    if (idx < objects_.size() && objects_[idx].get() == &g) {
+      names_.remove(g);
+      objects_[idx].reset();
+    }
   }
   dirty_ = true;
   treeScratch_ = std::move(tree);

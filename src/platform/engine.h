@@ -14,6 +14,7 @@
 #include "platform/engine_system.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/name_index.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -49,6 +50,13 @@ class Engine {
   void dontDestroyOnLoad(GameObject& object);
   // First active live object with that name / tag, in creation order.
   [[nodiscard]] GameObject* find(std::string_view name) const;
+  // The first live object (creation order) of that name for which pred holds, or null.
+  template <class P>
+  [[nodiscard]] GameObject* findNamed(std::string_view name, P&& pred) const {
+    for (GameObject* o : names_.named(name))
+      if (o->isLive() && pred(*o)) return o;
+    return nullptr;
+  }
   [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
@@ -241,6 +249,7 @@ class Engine {
   static Engine* current_;
   DispatchList lists_[4];
   std::vector<std::unique_ptr<GameObject>> objects_;
+  NameIndex names_;  // every object in objects_, templates too
   std::vector<Component*> components_;  // creation order; null once removed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests

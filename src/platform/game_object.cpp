@@ -1,6 +1,8 @@
 // GameObject activity and component attachment.
 #include "platform/game_object.h"
 
+#include <utility>
+
 #include "platform/engine.h"
 
 namespace qv {
@@ -15,6 +17,12 @@ GameObject::~GameObject() {
     c->invalidatePose();
     c->gameObject().refreshActivity();
   }
+}
+
+void GameObject::setName(std::string n) {
+  const std::string old = std::exchange(name_, std::move(n));
+  namingVersion_ = nextPoseVersion();
+  engine_->names_.rename(*this, old);
 }
 
 void GameObject::refreshActivity() noexcept {
