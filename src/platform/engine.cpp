@@ -115,12 +115,17 @@ void Engine::runStarts() {
   // of rounds, in case every start makes another), so nothing created before the
   // frame is drawn misses its start.
   constexpr int kMaxRounds = 64;
+  // What waits is a component not yet enabled; looking at each again every
+  // frame costs a walk over all of them, so it is done only once something
+  // could have changed that (an activity, an enabled flag, a registration).
+  if (activity_ == idleActivity_ && registered_ == idleRegistered_) return;
   for (int round = 0; round < kMaxRounds && !pendingStart_.empty(); ++round)
     if (!runStartRound()) break;
 }
 
 bool Engine::runStartRound() {
   const std::uint64_t registeredBefore = registered_;
+  const std::uint64_t activityBefore = activity_;
   startBatch_.clear();
   startBatch_.swap(pendingStart_);
   startKeep_.clear();
@@ -152,6 +157,9 @@ bool Engine::runStartRound() {
         removeComponentNow(*r.component);
     }
   }
+  // Each component kept waiting was found not enabled in this state.
+  idleActivity_ = activityBefore;
+  idleRegistered_ = registeredBefore;
   return registered_ != registeredBefore;
 }
 
@@ -232,6 +240,7 @@ GameObject& Engine::createObject(std::string name) {
   } else {
     o.live_ = true;
     ++liveObjects_;
+    ++activity_;
   }
   return o;
 }
@@ -300,6 +309,7 @@ GameObject& Engine::instantiateTree(const GameObject& original, Transform* paren
   for (GameObject* g : tree) {
     g->live_ = true;
     ++liveObjects_;
+    ++activity_;
     for (auto& c : g->components_) registerComponent(*c);
   }
   for (GameObject* g : tree) runAwakeAndEnable(*g);
@@ -572,6 +582,7 @@ void Engine::loadNow(int index) {
   for (GameObject* g : built) {
     g->live_ = true;
     ++liveObjects_;
+    ++activity_;
     for (auto& c : g->components_) registerComponent(*c);
   }
   for (GameObject* g : built)

@@ -67,6 +67,8 @@ class Engine {
     return nullptr;
   }
   [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
+  // Grows whenever an object is made or removed, or its name or tag changes.
+  [[nodiscard]] std::uint64_t namingEpoch() const noexcept { return names_.version(); }
   // Components registered so far (scene loads, instantiations, additions): a
   // frame in which it grows made something.
   [[nodiscard]] std::uint64_t componentsRegistered() const noexcept { return registered_; }
@@ -199,6 +201,7 @@ class Engine {
     double due = 0;
   };
 
+  void activityChanged() noexcept { ++activity_; }
   void registerSystem(EngineSystem* s);
   void unregisterSystem(EngineSystem* s);
   void registerComponent(Component& c);
@@ -255,6 +258,12 @@ class Engine {
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;
   std::uint64_t registered_ = 0;  // components registered so far, to see a start pass add some
+  // Grows on every change that may enable a component (activity, enabled
+  // flags, objects going live); with registered_ as they were when the last
+  // start pass left only components that were not enabled.
+  std::uint64_t activity_ = 0;
+  std::uint64_t idleActivity_ = ~std::uint64_t{0};
+  std::uint64_t idleRegistered_ = ~std::uint64_t{0};
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::vector<std::size_t> dueHeap_;

@@ -25,7 +25,14 @@ void GameObject::setName(std::string n) {
   engine_->names_.rename(*this, old);
 }
 
+void GameObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  namingVersion_ = nextPoseVersion();
+  engine_->names_.retagged();
+}
+
 void GameObject::refreshActivity() noexcept {
+  engine_->activityChanged();
   const Transform* p = transform_.parent();
   activeInHierarchy_ = active_ && (!p || p->gameObject().activeInHierarchy_);
   for (Transform* c : transform_.children_) c->gameObject().refreshActivity();
@@ -114,6 +121,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->engine().activityChanged();
   if (!object_ || !object_->isLive() || !object_->activeInHierarchy()) return;
   Engine& e = object_->engine();
   if (started_ && !removing_) e.relist(*this);

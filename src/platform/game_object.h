@@ -28,10 +28,7 @@ class GameObject : public Object {
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   void setName(std::string n);
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) {
-    tag_ = std::move(t);
-    namingVersion_ = nextPoseVersion();
-  }
+  void setTag(std::string t);
   // Changes whenever the name or tag does, and no two objects share one, so
   // that a reader can keep what it worked out from them (the versions come
   // from the same never-repeating count as poses).

@@ -29,11 +29,18 @@ void NameIndex::take(GameObject& o, std::string_view name) {
   if (list.empty()) spare_.push_back(map_.extract(it));
 }
 
-void NameIndex::add(GameObject& o) { listFor(o.name()).push_back(&o); }
+void NameIndex::add(GameObject& o) {
+  ++version_;
+  listFor(o.name()).push_back(&o);
+}
 
-void NameIndex::remove(GameObject& o) { take(o, o.name()); }
+void NameIndex::remove(GameObject& o) {
+  ++version_;
+  take(o, o.name());
+}
 
 void NameIndex::rename(GameObject& o, std::string_view oldName) {
+  ++version_;
   take(o, oldName);
   std::vector<GameObject*>& list = listFor(o.name());
   list.insert(std::upper_bound(list.begin(), list.end(), &o, before), &o);
@@ -46,6 +53,7 @@ std::span<GameObject* const> NameIndex::named(std::string_view name) const {
 }
 
 void NameIndex::clear() noexcept {
+  ++version_;
   map_.clear();
   spare_.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -24,6 +25,10 @@ class NameIndex {
   // The objects of that name (live or not) in creation order.
   [[nodiscard]] std::span<GameObject* const> named(std::string_view name) const;
   void clear() noexcept;
+  // Grows with every object added, removed, renamed or (through retagged)
+  // given a new tag, so that a reader can keep what it worked out from them.
+  [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
+  void retagged() noexcept { ++version_; }
 
  private:
   struct Hash {
@@ -36,6 +41,7 @@ class NameIndex {
   void take(GameObject& o, std::string_view name);
 
   Map map_;
+  std::uint64_t version_ = 0;
   // Entries of names no object carries any more, kept for reuse: the road
   // renames its blocks to ever new names, and a new entry each time would
   // allocate in the middle of play.
