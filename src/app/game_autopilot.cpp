@@ -229,10 +229,16 @@ Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float ho
   // never lower a cost: a lane whose other terms alone do not beat the best
   // cannot win, and its traffic need not be looked at.
   const bool contactsOnlyAdd = horizon <= 50;
+  // No lane collects more than every pick-up: a lane that would not beat the
+  // best with all of them (less a little for rounding) need not count its own.
+  const double mostGain = kPickupWorth * static_cast<double>(p.gains.size()) + 1e-6;
   forEachLane(car, here, [&](float x) {
     // Touching nothing always beats a touch, keeping the margin beats coming
     // closer; then the latest of either, then pick-ups, distance and the middle.
     double cost = std::fabs(x - car.x) + 0.25 * std::fabs(x - middle);
+    // Past both the vehicle and the middle the cost only grows with x, so the
+    // lanes after one ruled out so are ruled out too.
+    if (contactsOnlyAdd && !(cost - mostGain < bestCost)) return x >= car.x && x >= middle;
     for (int k = pickedUp(car, x, p.gains); k > 0; --k) cost -= kPickupWorth;
     if (contactsOnlyAdd && !(cost < bestCost)) return false;
     const Meets m = meets(car, x, p.near);

@@ -16,8 +16,7 @@ std::uint64_t nextPoseVersion() noexcept {
   return ++last;
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPos_;
+Vec3 Transform::worldPosition() const {
   if (!(cached_ & kHasPosition)) {
     worldPos_ = parent_->transformPoint(localPos_);
     cached_ |= kHasPosition;
@@ -26,8 +25,7 @@ Vec3 Transform::position() const {
   return worldPos_;
 }
 
-Quat Transform::rotation() const {
-  if (!parent_) return localRot_;
+Quat Transform::worldRotation() const {
   if (!(cached_ & kHasRotation)) {
     worldRot_ = parent_->rotation() * localRot_;
     cached_ |= kHasRotation;
@@ -36,8 +34,7 @@ Quat Transform::rotation() const {
   return worldRot_;
 }
 
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
+Vec3 Transform::worldScale() const {
   if (!(cached_ & kHasScale)) {
     worldScale_ = scaleEach(parent_->lossyScale(), localScale_);
     cached_ |= kHasScale;

@@ -42,9 +42,10 @@ class Transform : public Object {
   void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
   [[nodiscard]] Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
 
-  [[nodiscard]] Vec3 position() const;
-  [[nodiscard]] Quat rotation() const;
-  [[nodiscard]] Vec3 lossyScale() const;
+  // A root's world pose is its local one; a child's is worked out once and kept.
+  [[nodiscard]] Vec3 position() const { return parent_ ? worldPosition() : localPos_; }
+  [[nodiscard]] Quat rotation() const { return parent_ ? worldRotation() : localRot_; }
+  [[nodiscard]] Vec3 lossyScale() const { return parent_ ? worldScale() : localScale_; }
   void setPosition(Vec3 p);
   void setRotation(Quat q);
   [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -83,6 +84,9 @@ class Transform : public Object {
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  [[nodiscard]] Vec3 worldPosition() const;
+  [[nodiscard]] Quat worldRotation() const;
+  [[nodiscard]] Vec3 worldScale() const;
   // Counts the change on the engine, so that queries can tell nothing moved.
   void changed() noexcept;
   // Drops the cached world pose of this transform and everything under it.
