@@ -1,7 +1,7 @@
-// Physics on a busy road: one step over 300 boxes (20 moving bodies among
-// triggers and colliders spread along the road), the same scene's collision
-// step in Bullet beside it, ray casts through the scene, and the cost of
-// making and removing a box with a collider.
+// Physics on a busy road: one step over 300 to 30,000 boxes (20 moving bodies
+// among triggers and colliders spread along the road), the same scene's
+// collision step in Bullet beside it, ray casts through the scene, and the cost
+// of making and removing a box with a collider.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,8 +83,11 @@ struct Road {
 };
 
 #if QV_HAVE_BULLET
-// The same boxes in Bullet's collision world, the cars kinematic and the rest
-// asleep, so that Bullet too updates only what moves.
+// The same boxes in Bullet's collision world, set up as a careful user would:
+// the cars kinematic and never deactivated; everything else static (flagged
+// so, asleep so that its bounds are not recomputed each step, and in the
+// static filter group so that static pairs are never formed), all in a
+// btDbvtBroadphase.
 class BulletRoad {
  public:
   explicit BulletRoad(const Road& road) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
@@ -99,10 +102,13 @@ class BulletRoad {
       if (i < Road::kMoving) {
         obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         obj->setActivationState(DISABLE_DEACTIVATION);
+        world_.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         obj->setActivationState(ISLAND_SLEEPING);
+        world_.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       }
-      world_.addCollisionObject(obj.get());
       shapes_.push_back(std::move(shape));
       objects_.push_back(std::move(obj));
     }
@@ -118,6 +124,19 @@ class BulletRoad {
     world_.performDiscreteCollisionDetection();
   }
   [[nodiscard]] int manifolds() { return dispatcher_.getNumManifolds(); }
+  // Pairs in contact or overlapping, as ours counts its touching pairs.
+  [[nodiscard]] std::size_t touchingPairs() {
+    std::size_t n = 0;
+    for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+      const btPersistentManifold* pm = dispatcher_.getManifoldByIndexInternal(m);
+      for (int c = 0; c < pm->getNumContacts(); ++c)
+        if (pm->getContactPoint(c).getDistance() <= 0) {
+          ++n;
+          break;
+        }
+    }
+    return n;
+  }
 
  private:
   static btTransform transformOf(const qv::OrientedBox& b) {
@@ -166,12 +185,17 @@ double median(std::vector<double>& v) {
   return v[v.size() / 2];
 }
 
-// Both on the same scene in the same loop: per-step medians and their ratio
-// (Bullet's time over ours; above 1 means ours is the faster).
+// Both on the same scene in the same loop, each step timed on its own clock
+// (the benchmark's timer is never paused): per-step medians and their ratio
+// (ours over Bullet's; below 1 means ours is the faster), and the pairs each
+// found, step by step. Args: boxes, road length (10 units to the metre): 300
+// boxes along 2 km, the same density over 20 and 200 km, and 30,000 boxes
+// crowded into 2 km.
 void BM_PhysicsStepBesideBullet(benchmark::State& state) {
   Road road(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   BulletRoad bullet(road);
   std::vector<double> ours, theirs;
+  std::size_t ourPairs = 0, theirPairs = 0, stepsApart = 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -181,13 +205,27 @@ void BM_PhysicsStepBesideBullet(benchmark::State& state) {
     const auto t2 = Clock::now();
     ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     theirs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    const std::size_t a = road.world->touchingCount(), b = bullet.touchingPairs();
+    ourPairs += a;
+    theirPairs += b;
+    stepsApart += a != b;
   }
   const double mo = median(ours), mt = median(theirs);
+  const double steps = static_cast<double>(state.iterations());
   state.counters["ours_median_us"] = mo;
   state.counters["bullet_median_us"] = mt;
-  state.counters["bullet_over_ours"] = mo > 0 ? mt / mo : 0;
+  state.counters["ours_over_bullet"] = mt > 0 ? mo / mt : 0;
+  state.counters["pairs_ours"] = static_cast<double>(ourPairs) / steps;
+  state.counters["pairs_bullet"] = static_cast<double>(theirPairs) / steps;
+  state.counters["steps_pairs_differ"] = static_cast<double>(stepsApart);
+  // Comparing times of different work would mean nothing.
+  if (stepsApart) state.SkipWithError("ours and Bullet found different pairs");
 }
-BENCHMARK(BM_PhysicsStepBesideBullet)->Args({300, 20000})->Args({300, 2000});
+BENCHMARK(BM_PhysicsStepBesideBullet)
+    ->Args({300, 20000})
+    ->Args({3000, 200000})
+    ->Args({30000, 2000000})
+    ->Args({30000, 20000});
 #endif
 
 // A ray through the scene: along the road ahead of a car (500 units, the
