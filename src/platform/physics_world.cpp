@@ -2,13 +2,10 @@
 #include "platform/physics_world.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 #include "platform/collider.h"
 #include "platform/collision.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/rigidbody.h"
 
 namespace qv {
@@ -49,15 +46,6 @@ struct RaySlabs {
     return true;
   }
 };
-
-template <class F>
-void guardedCall(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    logError(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: " + e.what());
-  }
-}
 
 }  // namespace
 
@@ -505,10 +493,10 @@ void PhysicsWorld::deliver(const NewPair& p) {
         if (!c.isActiveAndEnabled()) continue;
         const std::uint32_t mask = c.callbackMask();
         if (trigger) {
-          if (mask & kCbTrigger) guardedCall(c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
+          if (mask & kCbTrigger) guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
         } else if (mask & kCbCollision) {
           Collision col{&other, otherBody, relVel, contact};
-          guardedCall(c, "onCollisionEnter", [&] { c.onCollisionEnter(col); });
+          guarded(c, "onCollisionEnter", [&] { c.onCollisionEnter(col); });
         }
       }
     }
