@@ -132,7 +132,8 @@ class BulletRoad {
       world_.updateSingleAabb(car);
     }
     world_.computeOverlappingPairs();
-    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(), &dispatcher_);
+    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(),
+                                          &dispatcher_);
   }
   [[nodiscard]] int manifolds() { return dispatcher_.getNumManifolds(); }
   // Pairs in contact or overlapping as of the last step, as ours counts its
@@ -216,9 +217,9 @@ double median(std::vector<double>& v) {
 // Both on the same scene in the same loop, each step timed on its own clock
 // (the benchmark's timer is never paused): per-step medians and their ratio
 // (ours over Bullet's; below 1 means ours is the faster), and the pairs each
-// found, step by step: the same but for grazing touches, or the row fails. Args: boxes, road length (10 units to the metre): 300
-// boxes along 2 km, the same density over 20 and 200 km, and 30,000 boxes
-// crowded into 2 km.
+// found, step by step: the same but for grazing touches, or the row fails.
+// Args: boxes, road length (10 units to the metre): 300 boxes along 2 km, the
+// same density over 20 and 200 km, and 30,000 boxes crowded into 2 km.
 void BM_PhysicsStepBesideBullet(benchmark::State& state) {
   Road road(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   BulletRoad bullet(road);

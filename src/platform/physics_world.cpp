@@ -149,11 +149,18 @@ void PhysicsWorld::relink(std::uint32_t from, std::uint32_t to) {
       }
   }
   switch (e.kind) {
-    case Kind::Moving: std::replace(moving_.begin(), moving_.end(), from, to); break;
-    case Kind::Filed: fixed_[e.at].slot = to; break;
+    case Kind::Moving:
+      std::replace(moving_.begin(), moving_.end(), from, to);
+      break;
+    case Kind::Filed:
+      fixed_[e.at].slot = to;
+      break;
     case Kind::Pending:
-    case Kind::Long: loose_[e.at] = to; break;
-    case Kind::None: break;
+    case Kind::Long:
+      loose_[e.at] = to;
+      break;
+    case Kind::None:
+      break;
   }
 }
 
@@ -260,8 +267,11 @@ void PhysicsWorld::join(std::uint32_t slot, Kind kind) {
       e.kind = Kind::Pending;
       ++pending_;
       break;
-    case Kind::Long: e.kind = Kind::Long; break;
-    case Kind::None: return;
+    case Kind::Long:
+      e.kind = Kind::Long;
+      break;
+    case Kind::None:
+      return;
   }
   e.at = static_cast<std::uint32_t>(loose_.size());
   loose_.push_back(slot);
@@ -270,7 +280,9 @@ void PhysicsWorld::join(std::uint32_t slot, Kind kind) {
 void PhysicsWorld::leave(std::uint32_t slot) {
   Entry& e = entries_[slot];
   switch (e.kind) {
-    case Kind::Moving: std::erase(moving_, slot); break;
+    case Kind::Moving:
+      std::erase(moving_, slot);
+      break;
     case Kind::Filed:
       fixed_[e.at].slot = kNone;
       ++left_;
@@ -284,7 +296,8 @@ void PhysicsWorld::leave(std::uint32_t slot) {
       loose_.pop_back();
       break;
     }
-    case Kind::None: break;
+    case Kind::None:
+      break;
   }
   e.kind = Kind::None;
   e.at = kNone;

@@ -82,9 +82,9 @@ class PhysicsWorld final : public EngineSystem, private PoseWatcher {
     std::uint32_t regId = 0;  // this registration; a new one forgets old pairs
     Transform* tf = nullptr;  // the collider's, cached
     Rigidbody* body = nullptr;
-    std::uint64_t bodyLookup = 0;           // the hierarchy version body was looked up in
-    std::uint32_t nextOnTf = kNone;         // the next entry whose collider is on the same transform
-    std::uint32_t at = kNone;               // index in fixed_ or loose_, by kind
+    std::uint64_t bodyLookup = 0;    // the hierarchy version body was looked up in
+    std::uint32_t nextOnTf = kNone;  // the next entry whose collider is on the same transform
+    std::uint32_t at = kNone;        // index in fixed_ or loose_, by kind
     Kind kind = Kind::None;
     bool queued = false;    // in moved_
     bool bodyStale = true;  // a body was added or removed above it
@@ -127,18 +127,18 @@ class PhysicsWorld final : public EngineSystem, private PoseWatcher {
   Engine* engine_;
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> moving_;  // slots of colliders with a body, sorted by lower z bound
-  std::vector<Fixed> fixed_;           // sorted by lower z bound
+  std::vector<std::uint32_t> moving_;    // slots of colliders with a body, sorted by lower z bound
+  std::vector<Fixed> fixed_;             // sorted by lower z bound
   std::vector<Fixed> refiled_, merged_;  // scratch of the refiling
-  std::vector<std::uint32_t> loose_;   // slots of Pending and Long colliders
-  std::vector<Collider*> moved_;       // colliders whose pose or shape may have changed
+  std::vector<std::uint32_t> loose_;     // slots of Pending and Long colliders
+  std::vector<Collider*> moved_;         // colliders whose pose or shape may have changed
   std::vector<Rigidbody*> bodies_;
   std::vector<std::uint64_t> touching_;  // sorted (regId, regId) keys of overlapping pairs
   std::vector<std::uint64_t> current_;
   std::vector<NewPair> fresh_;
-  std::size_t pending_ = 0;      // Pending colliders in loose_
-  std::size_t left_ = 0;         // fixed_ places whose collider left
-  float longestFiled_ = 0;       // the longest z extent in fixed_ since the last refiling
+  std::size_t pending_ = 0;  // Pending colliders in loose_
+  std::size_t left_ = 0;     // fixed_ places whose collider left
+  float longestFiled_ = 0;   // the longest z extent in fixed_ since the last refiling
   std::uint32_t nextOrder_ = 1;
   std::uint32_t nextRegId_ = 1;
 };

@@ -42,12 +42,24 @@ class PhysicsChurn : public PhysicsTest, public ::testing::WithParamInterface<un
     qv::GameObject& o = *objects[pick(objects.size())];
     qv::Transform& t = o.transform();
     switch (pick(11)) {
-      case 0: t.setPosition(t.position() + Vec3{u(-0.5f, 0.5f), 0, u(-1, 1)}); break;
-      case 10: t.setPosition(t.position() + Vec3{u(-1, 1), 0, 0}); break;  // sideways: same z bounds
-      case 1: t.setPosition({u(-3, 3), 0, u(0, 60)}); break;  // far, past many neighbours
-      case 2: t.setEulerAngles({0, u(0, 360), 0}); break;
-      case 3: collider(o).setSize({u(0.3f, 3), 1, u(0.3f, 3)}); break;
-      case 4: collider(o).setEnabled(!collider(o).enabled()); break;
+      case 0:
+        t.setPosition(t.position() + Vec3{u(-0.5f, 0.5f), 0, u(-1, 1)});
+        break;
+      case 10:
+        t.setPosition(t.position() + Vec3{u(-1, 1), 0, 0});
+        break;  // sideways: same z bounds
+      case 1:
+        t.setPosition({u(-3, 3), 0, u(0, 60)});
+        break;  // far, past many neighbours
+      case 2:
+        t.setEulerAngles({0, u(0, 360), 0});
+        break;
+      case 3:
+        collider(o).setSize({u(0.3f, 3), 1, u(0.3f, 3)});
+        break;
+      case 4:
+        collider(o).setEnabled(!collider(o).enabled());
+        break;
       case 5:
         if (qv::Rigidbody* b = o.getComponent<qv::Rigidbody>())
           b->setEnabled(!b->enabled());
@@ -59,7 +71,9 @@ class PhysicsChurn : public PhysicsTest, public ::testing::WithParamInterface<un
         t.setParent(&p == &o || u(0, 1) < 0.3f ? nullptr : &p.transform());
         break;
       }
-      case 7: o.setActive(!o.activeSelf()); break;
+      case 7:
+        o.setActive(!o.activeSelf());
+        break;
       case 8: {
         // Removed at the frame's end, children with it.
         std::vector<qv::GameObject*> gone;
@@ -69,7 +83,9 @@ class PhysicsChurn : public PhysicsTest, public ::testing::WithParamInterface<un
         if (objects.empty()) make();
         break;
       }
-      default: make(); break;
+      default:
+        make();
+        break;
     }
   }
 
