@@ -16,6 +16,7 @@ GameObject::~GameObject() {
   transform_.detachFromParent();
   for (Transform* c : transform_.children_) {
     c->parent_ = nullptr;
+    ++Transform::hierarchyVersion_;
     c->invalidatePose();
     c->gameObject().refreshActivity();
   }

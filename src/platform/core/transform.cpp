@@ -48,6 +48,7 @@ void Transform::invalidatePose() noexcept {
   fresh_ = true;
   cached_ = 0;
   version_ = nextPoseVersion();
+  if (watcher_) watcher_->poseMayHaveChanged(*this);
   for (Transform* c : children_) c->invalidatePose();
 }
 
@@ -121,6 +122,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  ++hierarchyVersion_;
   object_->refreshActivity();
   changed();
 }
@@ -133,6 +135,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   bool wasActive = object_->activeInHierarchy();
   detachFromParent();
   parent_ = p;
+  ++hierarchyVersion_;
   if (p) p->children_.push_back(this);
   object_->refreshActivity();
   changed();

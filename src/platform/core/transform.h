@@ -18,6 +18,20 @@ std::uint64_t nextPoseVersion() noexcept;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when a watched transform's world pose may have changed (its own or an
+// ancestor's local values, or its parent) since the pose was last read, so that
+// a reader need not compare every pose it keeps. Called from inside the change:
+// it must not read or change poses.
+class PoseWatcher {
+ public:
+  virtual void poseMayHaveChanged(Transform& t) noexcept = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class Transform : public Object {
  public:
   explicit Transform(GameObject& owner) : object_(&owner), version_(nextPoseVersion()) {}
@@ -79,6 +93,18 @@ class Transform : public Object {
     markRead();
     return version_;
   }
+  // One watcher per transform; `tag` is the watcher's own (it is not copied
+  // with the object). The watcher hears of a change only after it has read the
+  // pose (poseVersion) since the change before.
+  void setPoseWatcher(PoseWatcher* w, std::uint32_t tag = 0) noexcept {
+    watcher_ = w;
+    watchTag_ = tag;
+  }
+  [[nodiscard]] PoseWatcher* poseWatcher() const noexcept { return watcher_; }
+  [[nodiscard]] std::uint32_t watchTag() const noexcept { return watchTag_; }
+  // Changes whenever any transform gains, loses or changes its parent, so that
+  // what was looked up along a chain of parents can be kept until then.
+  [[nodiscard]] static std::uint64_t hierarchyVersion() noexcept { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
@@ -96,6 +122,7 @@ class Transform : public Object {
   void markRead() const noexcept {
     for (const Transform* t = this; t && t->fresh_; t = t->parent_) t->fresh_ = false;
   }
+  static inline std::uint64_t hierarchyVersion_ = 1;
   GameObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -109,7 +136,9 @@ class Transform : public Object {
   enum : std::uint8_t { kHasPosition = 1, kHasRotation = 2, kHasScale = 4 };
   mutable std::uint8_t cached_ = 0;
   mutable bool fresh_ = true;
+  std::uint32_t watchTag_ = 0;
   std::uint64_t version_;
+  PoseWatcher* watcher_ = nullptr;
   mutable Vec3 worldPos_{};
   mutable Quat worldRot_{};
   mutable Vec3 worldScale_{1, 1, 1};
