@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop/gl_capture.h"
@@ -98,6 +99,8 @@ DesktopGame::~DesktopGame() {
 
 bool DesktopGame::open(std::string& error) {
   keepHeapTopForFrames();
+  std::optional<MixerOpening> sound;
+  if (config_.audio) sound.emplace();
   try {
     window_ = std::make_unique<SdlWindow>(config_.window);
     resources_ = std::make_unique<GlResources>();
@@ -120,7 +123,7 @@ bool DesktopGame::open(std::string& error) {
   overlay_ = &e.set<GlOverlay>(std::make_unique<GlOverlay>(e, *resources_, frame_));
   if (config_.audio) {
     try {
-      auto mixer = std::make_unique<MixerAudioBackend>();
+      auto mixer = sound->take();
       mixer_ = mixer.get();
       e.get<AudioSystem>().setBackend(std::move(mixer));
     } catch (const std::exception& ex) {

@@ -19,20 +19,64 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
 }  // namespace
 
+namespace {
+
+// Opens the mixer on the default device: empty, or the reason it cannot.
+std::string openDevice() {
+  if (Mix_OpenAudio(AudioClip::kDefaultSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
+    return std::string("no audio: ") + Mix_GetError();
+  return {};
+}
+
+}  // namespace
+
 MixerAudioBackend::MixerAudioBackend() {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     throw std::runtime_error(std::string("no audio: ") + SDL_GetError());
-  if (Mix_OpenAudio(AudioClip::kDefaultSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    const std::string why = Mix_GetError();
+  if (const std::string why = openDevice(); !why.empty()) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    throw std::runtime_error("no audio: " + why);
+    throw std::runtime_error(why);
   }
+  adopt();
+}
+
+MixerAudioBackend::MixerAudioBackend(Opened) { adopt(); }
+
+void MixerAudioBackend::adopt() {
   int freq = 0, chans = 0;
   Mix_QuerySpec(&freq, &format_, &chans);
   frequency_ = freq;
   outChannels_ = chans;
   channels_ = Mix_AllocateChannels(kInitialChannels);
   owner_.assign(static_cast<std::size_t>(channels_), 0);
+}
+
+MixerOpening::MixerOpening() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = std::string("no audio: ") + SDL_GetError();
+    return;
+  }
+  pending_ = true;
+  thread_ = std::thread([this] { error_ = openDevice(); });
+}
+
+MixerOpening::~MixerOpening() {
+  if (thread_.joinable()) thread_.join();
+  if (!pending_) return;
+  if (error_.empty()) Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<MixerAudioBackend> MixerOpening::take() {
+  if (thread_.joinable()) thread_.join();
+  if (!pending_) throw std::runtime_error(error_);
+  pending_ = false;
+  if (!error_.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error(error_);
+  }
+  error_ = "no audio: the device was taken already";  // for a second take
+  return std::make_unique<MixerAudioBackend>(MixerAudioBackend::Opened{});
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
