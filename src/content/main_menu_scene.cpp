@@ -381,8 +381,8 @@ qv::GameObject& buildDailyBonus(Builder& b) {
   auto& bonusBg = bonusPanel.addComponent<qv::Sprite>();
   bonusBg.rect = {0, 0, 360, 220};
   bonusBg.anchor = bonusBg.pivot = {0.5f, 0.5f};
-  // Opaque: the bright PLAY button behind must not show through the message.
-  bonusBg.color = {0.12f, 0.16f, 0.3f, 1};
+  // Nearly opaque: the bright PLAY button behind must not show through the message.
+  bonusBg.texture = content::tex::kPromptPanel;
   bonusBg.depth = 10;
   // The menu behind the message is dimmed, so the panel does not read as
   // dropped across the menu's buttons.
@@ -402,7 +402,7 @@ qv::GameObject& buildDailyBonus(Builder& b) {
   auto& okObj = b.object("BonusOk", &bonusPanel, {});
   auto& okSprite = okObj.addComponent<qv::Sprite>();
   okSprite.rect = {130, 150, 100, 44};
-  okSprite.texture = kButtonNormal;
+  okSprite.texture = content::tex::kPromptButton;
   okSprite.depth = 11;
   okObj.addComponent<qv::Button>().bind(bonus, "Clicked_Bonus_Button_Ok");
   auto& okLabel = b.object("BonusOkLabel", &okObj, {}).addComponent<qv::Label>();
