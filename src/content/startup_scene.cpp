@@ -155,9 +155,13 @@ void buildStartupScene(qv::Engine& e) {
 
   // The interstitial's wait carries the same count-up: it closes by itself after 15 s when no
   // closing event comes (an empty list, a failed request, a network that never answers).
-  qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, 0, 300, 120}, {0.05f, 0.05f, 0.1f, 0.9f}, 30, tex::kPromptPanel);
-  label(e, "InterLoadingText", inter, {0, 12, 300, 40}, "Loading...", 22, 31);
-  addCountUp(e, inter, "InterLoadingBar", {30, 60, 240, 14}, "InterPercentage", {0, 80, 300, 30});
+  // A strip at the foot of the screen, so the crash and the end panel's count-up stay in
+  // view while the interstitial loads.
+  qv::GameObject& inter = panel(e, "InterLoadingPrompt", &adPrompts, {0, -8, 340, 44}, {}, 30, tex::kPromptPanel);
+  auto& strip = *inter.getComponent<qv::Sprite>();
+  strip.anchor = strip.pivot = {0.5f, 1};
+  label(e, "InterLoadingText", inter, {14, 0, 120, 44}, "Loading ad...", 17, 31).align = qv::TextAlign::Left;
+  addCountUp(e, inter, "InterLoadingBar", {130, 17, 140, 10}, "InterPercentage", {272, 0, 56, 44});
 
   loading.LoadingPrompt = &wait;
   loading.SorryPrompt = &sorry;
