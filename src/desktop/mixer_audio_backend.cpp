@@ -162,20 +162,28 @@ void MixerAudioBackend::dropFinished() {
   }
 }
 
+float MixerAudioBackend::level(const Voice& v) const {
+  // Copies of one clip share one clip's level: a tick restarted every frame
+  // over itself sounds as loud as one tick, not as a buzz over everything else.
+  int copies = 0;
+  for (const auto& [id, other] : voices_) copies += other.chunk == v.chunk ? 1 : 0;
+  return std::clamp(v.volume, 0.0f, 1.0f) / static_cast<float>(std::max(1, copies));
+}
+
 float MixerAudioBackend::worstCasePeak() const {
   float sum = 0;
-  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * level(v);
   return sum * gain_;
 }
 
 void MixerAudioBackend::balance() {
   float sum = 0;
-  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * level(v);
   gain_ = sum > kHeadroom ? kHeadroom / sum : 1.0f;
   // Rounded down: the mixer's 128 volume steps must not add back what the
   // gain took off.
   for (const auto& [id, v] : voices_)
-    Mix_Volume(v.channel, static_cast<int>(std::floor(std::clamp(v.volume, 0.0f, 1.0f) * gain_ * MIX_MAX_VOLUME)));
+    Mix_Volume(v.channel, static_cast<int>(std::floor(level(v) * gain_ * MIX_MAX_VOLUME)));
 }
 
 VoiceId MixerAudioBackend::startVoice(const VoiceRequest& request) {

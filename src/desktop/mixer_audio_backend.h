@@ -35,7 +35,8 @@ class MixerAudioBackend final : public AudioBackend {
   void setVoicePitch(VoiceId id, float pitch) override;
 
   // At most this many copies of one clip sound at once; a further start
-  // cuts the oldest copy (a count-up asks for its tick every frame).
+  // cuts the oldest copy (a count-up asks for its tick every frame). The
+  // copies sounding together share the level of one.
   static constexpr int kMaxCopiesOfAClip = 3;
   // The loudest the mix may get: the peaks of every playing voice, each at
   // its volume, add up to no more than this share of full scale, so the sum
@@ -77,6 +78,8 @@ class MixerAudioBackend final : public AudioBackend {
   int freeChannel();
   void release(VoiceId id);
   void dropFinished();
+  // A voice's volume before the mix gain, its clip's other copies counted.
+  [[nodiscard]] float level(const Voice& v) const;
   // Works out the mix gain from what plays now and applies it to every channel.
   void balance();
   static void pitchEffect(int channel, void* stream, int length, void* state);

@@ -138,6 +138,22 @@ TEST_F(MixerTest, ManyCopiesOfLoudClipsNeverClip) {
   EXPECT_FLOAT_EQ(mixer->mixGain(), 1) << "a lone tick plays at its own level";
 }
 
+TEST_F(MixerTest, CopiesOfOneClipTogetherAreNoLouderThanOne) {
+  const auto tick = tone("tick", 1.0f, 22050, 0.3f);
+  auto peakOf = [&](int copies) {
+    Tap tap;
+    Mix_SetPostMix(Tap::take, &tap);
+    for (int i = 0; i < copies; ++i) source->playOneShot(tick);
+    wait(0.2);
+    Mix_SetPostMix(nullptr, nullptr);
+    source->stop();
+    return tap.peak();
+  };
+  const int one = peakOf(1);
+  ASSERT_GT(one, 5000);
+  EXPECT_LE(peakOf(3), one + one / 20);
+}
+
 TEST_F(MixerTest, ALoopFollowsItsPitch) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
