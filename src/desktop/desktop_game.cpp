@@ -6,6 +6,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +60,20 @@ double secondsSinceProcessStart() {
 }  // namespace
 
 namespace {
+
+// Mesa's software rasteriser bins each frame into fresh 64 KiB blocks and
+// frees all but one when the frame is drawn. With glibc's default padding the
+// heap shrinks by those megabytes at every swap and grows again, page by
+// zero-filled page, in the next frame's draws: more than half of the frame's
+// CPU time on a busy road. A few spare megabytes kept at the heap's top let
+// the blocks be reused.
+void keepHeapTopForFrames() {
+#ifdef __GLIBC__
+  constexpr int kTopPad = 16 << 20;
+  mallopt(M_TOP_PAD, kTopPad);
+#endif
+}
+
 // A frame longer than this (a stall, a debugger) counts as this long, so the
 // game does not jump; the engine clamps again at 1/3 s.
 constexpr double kMaxFrame = 0.1;
@@ -75,6 +92,7 @@ DesktopGame::~DesktopGame() {
 }
 
 bool DesktopGame::open(std::string& error) {
+  keepHeapTopForFrames();
   try {
     window_ = std::make_unique<SdlWindow>(config_.window);
     resources_ = std::make_unique<GlResources>();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -100,6 +101,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class NamedCalls;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -110,6 +112,18 @@ class Component : public Object {
   std::size_t engineIndex_ = 0;
   std::uint64_t seq_ = 0;  // registration order, which the dispatch lists keep
 };
+
+void logCallbackFailure(const Component& c, const char* what, const char* error);
+
+// Runs one callback of c: a failing callback ends that step only, and the frame goes on.
+template <class F>
+void guarded(Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    logCallbackFailure(c, what, e.what());
+  }
+}
 
 namespace detail {
 template <class T>

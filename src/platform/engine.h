@@ -14,6 +14,7 @@
 #include "platform/engine_system.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/named_calls.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -117,16 +118,16 @@ class Engine {
   [[nodiscard]] static std::uint64_t poseEpoch() noexcept { return poseEpoch_; }
   static void notePoseChange() noexcept { ++poseEpoch_; }
 
-  // ---- named operations
-  void invoke(Component& target, std::string_view op, float delay, float period = -1);
-  void cancelInvoke(const Component& target, std::string_view op = {});
-  [[nodiscard]] bool isInvoking(const Component& target, std::string_view op) const;
-  // Calls op on every component of the object that has it. A receiver is
-  // required only when asked; an inactive object receives nothing.
+  // ---- named operations: the timer and messages (components reach the timer
+  // through their own invoke calls)
+  NamedCalls& namedCalls() noexcept { return namedCalls_; }
   bool sendMessage(GameObject& object, std::string_view op, std::optional<float> arg = std::nullopt,
-                   bool requireReceiver = false);
-  // Calls one component's named operation now.
-  bool call(Component& target, std::string_view op, std::optional<float> arg = std::nullopt);
+                   bool requireReceiver = false) {
+    return namedCalls_.sendMessage(object, op, arg, requireReceiver);
+  }
+  bool call(Component& target, std::string_view op, std::optional<float> arg = std::nullopt) {
+    return namedCalls_.call(target, op, arg);
+  }
 
   // ---- routines
   RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -170,15 +171,6 @@ class Engine {
   friend struct WaitSeconds;
   friend struct WaitUntil;
 
-  struct Scheduled {
-    Ref<Component> target;
-    const Op* op = nullptr;  // in its class's table, which lives as long as the program
-    double due = 0;
-    float period = -1;  // < 0: once
-    std::uint64_t seq = 0;
-    std::uint32_t callsThisFrame = 0;
-    bool cancelled = false;
-  };
   struct RoutineEntry {
     unsigned long long id = 0;
     Ref<Component> owner;
@@ -202,7 +194,6 @@ class Engine {
   void runStarts();
   bool runStartRound();
   void queueRemoval(const Removal& r, float delay);
-  void runScheduled();
   void runRoutines();
   void resume(RoutineEntry& r);
   void processRemovals(bool all);
@@ -213,16 +204,6 @@ class Engine {
   GameObject& cloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   GameObject& instantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
                               const Quat* rotation);
-  // A failing callback ends that step only; the frame goes on.
-  template <class F>
-  void guarded(Component& c, const char* what, F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      logCallbackFailure(c, what, e.what());
-    }
-  }
-  void logCallbackFailure(Component& c, const char* what, const char* error);
 
   // Started, active and enabled components by callback kind, so that a frame
   // touches only what takes part in it. Sorted by registration.
@@ -248,10 +229,7 @@ class Engine {
   std::uint64_t registered_ = 0;  // components registered so far, to see a start pass add some
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
-  std::vector<std::size_t> dueHeap_;
   std::size_t liveObjects_ = 0;
-  std::vector<Scheduled> scheduled_;
-  std::uint64_t scheduleSeq_ = 0;
   std::vector<RoutineEntry> routines_;
   unsigned long long routineSeq_ = 0;
   std::vector<Removal> removals_;
@@ -265,11 +243,11 @@ class Engine {
   std::vector<GameObject*> buildList_;
   bool building_ = false;
   bool dirty_ = false;
-  bool scheduleDirty_ = false;
   bool quitRequested_ = false;
   static inline std::uint64_t poseEpoch_ = 0;
   double accumulator_ = 0;
   Time time_;
+  NamedCalls namedCalls_{time_};
 };
 
 inline Engine& engine() { return Engine::current(); }

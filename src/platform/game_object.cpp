@@ -1,7 +1,10 @@
 // GameObject activity and component attachment.
 #include "platform/game_object.h"
 
+#include <string>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace qv {
 
@@ -32,13 +35,13 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (template_ || !isLive()) return;
   engine_->registerComponent(comp);
   if (activeInHierarchy()) {
-    engine_->guarded(comp, "awake", [&] {
+    guarded(comp, "awake", [&] {
       comp.awoken_ = true;
       comp.awake();
     });
     if (comp.enabled_ && !comp.removing_ && !comp.enableNotified_ && activeInHierarchy()) {
       comp.enableNotified_ = true;
-      engine_->guarded(comp, "onEnable", [&] { comp.onEnable(); });
+      guarded(comp, "onEnable", [&] { comp.onEnable(); });
     }
   }
 }
@@ -59,16 +62,16 @@ void GameObject::notifyActivity(bool nowActive) {
     if (nowActive) {
       if (!c.awoken_) {
         c.awoken_ = true;
-        engine_->guarded(c, "awake", [&] { c.awake(); });
+        guarded(c, "awake", [&] { c.awake(); });
       }
       if (c.enabled_ && !c.enableNotified_ && activeInHierarchy()) {
         c.enableNotified_ = true;
-        engine_->guarded(c, "onEnable", [&] { c.onEnable(); });
+        guarded(c, "onEnable", [&] { c.onEnable(); });
       }
     } else {
       if (c.enableNotified_) {
         c.enableNotified_ = false;
-        engine_->guarded(c, "onDisable", [&] { c.onDisable(); });
+        guarded(c, "onDisable", [&] { c.onDisable(); });
       }
       engine_->stopRoutines(c);
     }
@@ -99,6 +102,10 @@ const OpTable& Component::ops() const {
 
 Transform& Component::transform() const { return object_->transform(); }
 
+void logCallbackFailure(const Component& c, const char* what, const char* error) {
+  logError(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: " + error);
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !removing_ && object_ && object_->isLive() && object_->activeInHierarchy();
 }
@@ -111,20 +118,20 @@ void Component::setEnabled(bool on) {
   if (started_ && !removing_) e.relist(*this);
   if (on && !enableNotified_) {
     enableNotified_ = true;
-    e.guarded(*this, "onEnable", [&] { onEnable(); });
+    guarded(*this, "onEnable", [&] { onEnable(); });
   } else if (!on && enableNotified_) {
     enableNotified_ = false;
-    e.guarded(*this, "onDisable", [&] { onDisable(); });
+    guarded(*this, "onDisable", [&] { onDisable(); });
   }
 }
 
-void Component::invoke(std::string_view op, float delay) { object_->engine().invoke(*this, op, delay); }
+void Component::invoke(std::string_view op, float delay) { object_->engine().namedCalls().invoke(*this, op, delay); }
 void Component::invokeRepeating(std::string_view op, float delay, float period) {
-  object_->engine().invoke(*this, op, delay, period);
+  object_->engine().namedCalls().invoke(*this, op, delay, period);
 }
-void Component::cancelInvoke() { object_->engine().cancelInvoke(*this); }
-void Component::cancelInvoke(std::string_view op) { object_->engine().cancelInvoke(*this, op); }
-bool Component::isInvoking(std::string_view op) const { return object_->engine().isInvoking(*this, op); }
+void Component::cancelInvoke() { object_->engine().namedCalls().cancelInvoke(*this); }
+void Component::cancelInvoke(std::string_view op) { object_->engine().namedCalls().cancelInvoke(*this, op); }
+bool Component::isInvoking(std::string_view op) const { return object_->engine().namedCalls().isInvoking(*this, op); }
 RoutineHandle Component::startRoutine(Routine r) { return object_->engine().startRoutine(*this, std::move(r)); }
 void Component::stopAllRoutines() { object_->engine().stopRoutines(*this); }
 

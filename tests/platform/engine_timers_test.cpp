@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine.h"
 #include "platform/engine_probe.h"
 #include "support/harness.h"
@@ -153,6 +155,49 @@ TEST_F(Timers, AFailingCallIsLoggedWithItsNameAndTheFrameGoesOn) {
   EXPECT_EQ(p->pings, 1);
   EXPECT_EQ(count("update"), 2);
 }
+
+// What a due call does to the schedule takes effect at once, without losing or
+// repeating any call: each case's Ping (due this frame, before Pong) acts.
+struct DueChangeCase {
+  const char* name;
+  std::function<void(Probe&)> schedule;
+  std::function<void(Probe&)> onPing;
+  int pingsThen, pongsThen;  // after the first frame
+  int pongsNext;             // after the second
+};
+void PrintTo(const DueChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class DueCallChanges : public Timers, public ::testing::WithParamInterface<DueChangeCase> {};
+
+TEST_P(DueCallChanges, TakeEffectAtOnce) {
+  const DueChangeCase& c = GetParam();
+  p->hook = [&](Probe& self, std::string_view w) {
+    if (w == "Ping") c.onPing(self);
+  };
+  c.schedule(*p);
+  h.step(1);
+  EXPECT_EQ(p->pings, c.pingsThen);
+  EXPECT_EQ(count("Pong"), c.pongsThen);
+  h.step(1);
+  EXPECT_EQ(count("Pong"), c.pongsNext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, DueCallChanges,
+    ::testing::Values(
+        DueChangeCase{"CancelsALaterDueCall",
+                      [](Probe& q) {
+                        q.invoke("Ping", 0.001f);
+                        q.invoke("Pong", 0.002f);
+                      },
+                      [](Probe& q) { q.cancelInvoke("Pong"); }, 1, 0, 0},
+        // Not in this frame's pass, which would let a call that schedules itself never end.
+        DueChangeCase{"SchedulesWithoutDelay", [](Probe& q) { q.invoke("Ping", 0); },
+                      [](Probe& q) { q.invoke("Pong", 0); }, 1, 0, 1},
+        // Due many times in this frame, it is not put back once cancelled.
+        DueChangeCase{"CancelsItselfWhileRepeating", [](Probe& q) { q.invokeRepeating("Ping", 0, 0.001f); },
+                      [](Probe& q) { q.cancelInvoke("Ping"); }, 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Timers, SendMessageReachesEveryComponentWithTheOperation) {
   Probe& second = addProbe(*o, j, "q");
