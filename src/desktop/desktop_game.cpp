@@ -15,21 +15,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "desktop/gl_front_end.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
 #include "desktop/overlay_view.h"
 #include "desktop/sdl_input.h"
-#include "platform/audio_system.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/sound/audio_system.h"
 
 namespace qv {
 

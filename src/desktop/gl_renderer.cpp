@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/particle_system.h"
-#include "platform/render_world.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
-#include "platform/texture_library.h"
-#include "platform/transform.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/gl_resources.h"
-#include "platform/render_backend.h"
+#include "platform/render/render_backend.h"
 
 namespace qv {
 

@@ -6,16 +6,16 @@
 
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/gui.h"
-#include "platform/gui_system.h"
-#include "platform/label.h"
-#include "platform/particle_system.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
-#include "platform/text_mesh.h"
-#include "platform/texture_library.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/sprite.h"
 
 namespace {
 
