@@ -70,7 +70,7 @@ void Engine::tick(float realDelta) {
     time_.fixedTime += Time::kFixedDelta;
     time_.inFixedStep = true;
     time_.deltaTime = Time::kFixedDelta;
-    forEachWith(kCbFixedUpdate, [this](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forEachWith(kCbFixedUpdate, [](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     for (EngineSystem* s : systems_) s->physicsStep(Time::kFixedDelta);
     time_.inFixedStep = false;
     time_.deltaTime = scaled;
@@ -80,7 +80,7 @@ void Engine::tick(float realDelta) {
   for (EngineSystem* s : systems_) s->inputFrame();
 
   // 5. Per-frame game logic.
-  forEachWith(kCbUpdate, [this](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+  forEachWith(kCbUpdate, [](Component& c) { guarded(c, "update", [&] { c.update(); }); });
 
   // 6. Timers after update, so a call scheduled in update with no delay runs
   //    this frame; then routines; then tweens move what update left.
@@ -90,7 +90,7 @@ void Engine::tick(float realDelta) {
 
   // 7. Components created during this frame start before anything is drawn.
   runStarts();
-  forEachWith(kCbLateUpdate, [this](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  forEachWith(kCbLateUpdate, [](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 
   // 8. Visibility and rendering see the final positions of the frame.
   for (EngineSystem* s : systems_) s->afterLateUpdate();
