@@ -16,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/named_calls.h"
 #include "platform/routine.h"
+#include "platform/routine_scheduler.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/time.h"
@@ -129,11 +130,8 @@ class Engine {
     return namedCalls_.call(target, op, arg);
   }
 
-  // ---- routines
-  RoutineHandle startRoutine(Component& owner, Routine routine);
-  void stopRoutine(unsigned long long id);
-  [[nodiscard]] bool routineRunning(unsigned long long id) const;
-  void stopRoutines(const Component& owner);
+  // ---- routines (components start and stop their own)
+  RoutineScheduler& routines() noexcept { return routines_; }
 
   // ---- services and systems (typed; a test replaces any with a fake)
   template <class T>
@@ -167,15 +165,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
-  friend struct NextFrame;
-  friend struct WaitSeconds;
-  friend struct WaitUntil;
 
-  struct RoutineEntry {
-    unsigned long long id = 0;
-    Ref<Component> owner;
-    Routine::Handle handle;
-  };
   struct Removal {
     Ref<Object> what;
     GameObject* object = nullptr;
@@ -194,8 +184,6 @@ class Engine {
   void runStarts();
   bool runStartRound();
   void queueRemoval(const Removal& r, float delay);
-  void runRoutines();
-  void resume(RoutineEntry& r);
   void processRemovals(bool all);
   void removeObjectNow(GameObject& o);
   void removeComponentNow(Component& c);
@@ -230,8 +218,6 @@ class Engine {
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::size_t liveObjects_ = 0;
-  std::vector<RoutineEntry> routines_;
-  unsigned long long routineSeq_ = 0;
   std::vector<Removal> removals_;
   std::vector<Removal> dueScratch_;        // processRemovals' list, kept for its capacity
   std::vector<GameObject*> treeScratch_;  // removeObjectNow's, likewise
@@ -248,6 +234,7 @@ class Engine {
   double accumulator_ = 0;
   Time time_;
   NamedCalls namedCalls_{time_};
+  RoutineScheduler routines_{time_};
 };
 
 inline Engine& engine() { return Engine::current(); }
