@@ -14,14 +14,14 @@
 #include "desktop/desktop_game.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/sdl_window.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/particle_system.h"
-#include "platform/process_state.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
-#include "platform/texture_library.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
 
 namespace {
 

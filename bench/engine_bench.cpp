@@ -2,7 +2,7 @@
 // three components each, and instantiate-then-remove of template copies.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

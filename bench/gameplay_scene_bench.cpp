@@ -10,12 +10,12 @@
 #include <optional>
 
 #include "content/content.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/process_state.h"
-#include "platform/random.h"
-#include "platform/visibility_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/process_state.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/render/visibility_system.h"
 #include "run/game_play_controller.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 namespace {
 

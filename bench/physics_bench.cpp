@@ -10,11 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "platform/box_collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 #if QV_HAVE_BULLET
 #include <btBulletCollisionCommon.h>

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sqlite_settings.h"
+#include "platform/services/sqlite_settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/tweens/tween_system.h"
 
 static void BM_TweenFrame(benchmark::State& s) {
   qv::Engine e;

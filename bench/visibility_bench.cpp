@@ -2,11 +2,11 @@
 // cameras (the chase camera and a UI camera on its own layer).
 #include <benchmark/benchmark.h>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
-#include "platform/visibility_system.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/render/visibility_system.h"
 
 static void BM_VisibilityPass(benchmark::State& state) {
   qv::Engine e;

@@ -8,7 +8,7 @@ find_package(OpenGL REQUIRED)
 
 qv_folder_sources(DESKTOP_SRCS desktop)
 add_library(qv_desktop STATIC ${DESKTOP_SRCS})
-target_link_libraries(qv_desktop PUBLIC qv_platform PRIVATE PkgConfig::QV_SDL2 PkgConfig::QV_SDL2_MIXER
-                                                            PkgConfig::QV_STB OpenGL::GL)
+target_link_libraries(qv_desktop PUBLIC qv_platform qv_ads_sdk
+                                  PRIVATE PkgConfig::QV_SDL2 PkgConfig::QV_SDL2_MIXER PkgConfig::QV_STB OpenGL::GL)
 # Tests open the window and the mixer themselves.
 target_link_libraries(qv_desktop INTERFACE PkgConfig::QV_SDL2 PkgConfig::QV_STB)

@@ -7,7 +7,7 @@ if(BULLET_FOUND)
 else()
   message(STATUS "Bullet not found: the physics cross-check is not built")
 endif()
-# The ad tests run a real HTTP(S) server on loopback, with the cpp-httplib that the
-# platform's ad-server stand-in already found (cmake/optional_libs.cmake).
+# The ad tests run a real HTTP(S) server on loopback, with the cpp-httplib that the ad
+# server stand-in already uses (found in the root CMakeLists.txt).
 find_package(OpenSSL REQUIRED)
 target_link_libraries(qv_tests PRIVATE PkgConfig::QV_HTTPLIB OpenSSL::SSL OpenSSL::Crypto)

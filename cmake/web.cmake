@@ -36,13 +36,14 @@ target_compile_definitions(qv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOA
                                              SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
 target_compile_options(qv_sqlite PRIVATE -w)
 
-qv_folder_sources(PLATFORM_SRCS platform)
-list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/(http_client|host_device|local_ad_server)\\.cpp$")
+file(GLOB_RECURSE PLATFORM_SRCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
 set(WEB_GAME_SRCS)
-foreach(dir core run menus ads shell content)
+foreach(dir ads/sdk core run menus ads shell content)
   qv_folder_sources(_s ${dir})
   list(APPEND WEB_GAME_SRCS ${_s})
 endforeach()
+list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/(http_client|host_device)\\.cpp$")
+list(FILTER WEB_GAME_SRCS EXCLUDE REGEX ".*/local_ad_server\\.cpp$")
 set(_d ${CMAKE_SOURCE_DIR}/src/desktop)
 set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_capture.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
                     ${_d}/font_atlas.cpp ${_d}/input_shaping.cpp ${_d}/desktop_vantor_ads_sdk.cpp ${_d}/png_file.cpp

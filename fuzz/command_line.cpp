@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "ads/sdk/ad_settings.h"
 #include "fuzz_check.h"
-#include "platform/ad_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The arguments, one after another, each ended by a NUL byte.

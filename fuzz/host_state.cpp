@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "platform/core/log.h"
+#include "platform/services/desktop_host_activity.h"
 #include "work_dir.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/log.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "platform/core/log.h"
+#include "platform/services/sqlite_settings.h"
 #include "work_dir.h"
-#include "platform/log.h"
-#include "platform/sqlite_settings.h"
 
 namespace {
 

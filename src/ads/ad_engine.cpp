@@ -4,16 +4,16 @@
 #include <exception>
 
 #include "ads/ad_server_reply.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
 #include "core/shared_state.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/inspect.h"
-#include "platform/java_bridge.h"
-#include "platform/log.h"
-#include "platform/player_services.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/java_bridge.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
+#include "platform/services/device.h"
+#include "platform/services/player_services.h"
 
 namespace {
 

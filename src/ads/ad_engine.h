@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/adcolony_sdk.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/facebook_ads_sdk.h"
-#include "platform/http_client.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "ads/sdk/adcolony_sdk.h"
+#include "ads/sdk/facebook_ads_sdk.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/services/http_client.h"
 
 class AdEngine : public qv::Behaviour<AdEngine> {
  public:

@@ -2,9 +2,9 @@
 // AdColony banner adapters, and moving on when a banner fails to load.
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
 
 void AdEngine::UnHideAds() {
   if (bannerPriority.empty()) return;

@@ -2,9 +2,9 @@
 // network delivers, or serves a rewarded placement without reward (type 2).
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
 
 void AdEngine::fullAd() {
   if (!reachable()) return;

@@ -4,10 +4,10 @@
 
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 void AdEngine::videoAd() {
   // Whatever a handler or a network throws stays here: the offer's button must

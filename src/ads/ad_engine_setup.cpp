@@ -4,9 +4,9 @@
 
 #include "ads/ad_engine.h"
 #include "ads/constants.h"
+#include "ads/sdk/ad_services.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_services.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/ad_settings.h"
+#include "ads/sdk/ad_settings.h"
 
 class Constants {
  public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/process_state.h"
+#include "platform/core/process_state.h"
 
 namespace VantorAds {
 

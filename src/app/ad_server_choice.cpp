@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/ad_settings.h"
-#include "platform/log.h"
+#include "ads/sdk/ad_settings.h"
+#include "platform/core/log.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/local_ad_server.h"
+#include "ads/sdk/local_ad_server.h"
 
 namespace qv {
 

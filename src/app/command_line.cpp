@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ad_settings.h"
-#include "platform/log.h"
+#include "ads/sdk/ad_settings.h"
+#include "platform/core/log.h"
 
 namespace qv {
 namespace {

@@ -11,11 +11,11 @@
 #include "app/settings_factory.h"
 #include "content/content.h"
 #include "desktop/desktop_game.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/process_state.h"
-#include "platform/random.h"
-#include "platform/url_opener.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/core/random.h"
+#include "platform/services/analytics.h"
+#include "platform/services/url_opener.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 
 #include "app/screen_point.h"
 #include "app/script_target.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "run/game_play_controller.h"
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/autopilot.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 class playerCarControl;
 

@@ -10,10 +10,10 @@
 #include "app/screen_point.h"
 #include "app/script_target.h"
 #include "menus/car_selection.h"
-#include "platform/clock.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
-#include "platform/widget_system.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/render/screen.h"
+#include "platform/widgets/widget_system.h"
 #include "shell/orvelta_engine.h"
 
 namespace qv {

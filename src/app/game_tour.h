@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/autopilot.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

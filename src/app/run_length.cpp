@@ -7,7 +7,7 @@
 #include "app/human_driver.h"
 #include "app/scenario_runner.h"
 #include "app/script_target.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "run/game_play_controller.h"
 
 namespace qv {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/sdk/local_ad_server.h"
 #include "app/app_options.h"
 #include "app/autopilot.h"
 #include "app/run_stats.h"
 #include "app/script_player.h"
 #include "app/script_target.h"
-#include "platform/local_ad_server.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/scenario_script_tester.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/setting_value.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/desktop_host_activity.h"
+#include "platform/services/desktop_host_activity.h"
 
 namespace qv {
 namespace {

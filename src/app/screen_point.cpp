@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "platform/button.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/render_world.h"
-#include "platform/widget_system.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_world.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/widget_system.h"
 
 namespace qv {
 

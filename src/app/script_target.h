@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/setting_value.h"
-#include "platform/clock.h"
-#include "platform/math.h"
+#include "platform/core/clock.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "platform/core/settings.h"
 
 namespace qv {
 

@@ -3,8 +3,9 @@
 
 #include <ostream>
 
-#include "platform/data_files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/services/data_files.h"
+#include "platform/services/sqlite_settings.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/settings.h"
+#include "platform/core/settings.h"
 
 namespace qv {
 

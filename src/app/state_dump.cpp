@@ -9,9 +9,9 @@
 #include <exception>
 #include <set>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
 
 namespace qv {
 namespace {

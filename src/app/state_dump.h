@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/inspect.h"
+#include "platform/core/inspect.h"
 
 namespace qv {
 

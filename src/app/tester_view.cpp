@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "ads/ad_engine.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "app/state_dump.h"
-#include "platform/audio_system.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/sprite.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/sound/audio_system.h"
+#include "platform/widgets/sprite.h"
 #include "shell/ads_manager.h"
 
 namespace qv {

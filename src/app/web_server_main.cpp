@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/local_ad_server.h"
+#include "ads/sdk/local_ad_server.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

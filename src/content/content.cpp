@@ -4,7 +4,7 @@
 #include "content/content_kit.h"
 #include "content/main_menu_scene.h"
 #include "content/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void registerContent(qv::Engine& engine) {
   content::registerTextures(engine);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/box_collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/mesh.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
-#include "platform/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/widgets/widgets.h"
 
 namespace content {
 

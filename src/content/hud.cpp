@@ -8,8 +8,8 @@
 #include "content/scene_parts.h"
 #include <utility>
 
-#include "platform/camera.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "run/nitrous_indicator.h"
 #include "run/tilt_tuto.h"
 #include "run/ui_control.h"

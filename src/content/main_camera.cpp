@@ -1,7 +1,7 @@
 // The main camera: behind and above the vehicle, looking slightly down the road.
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 #include "run/car_camera.h"
 
 namespace content {

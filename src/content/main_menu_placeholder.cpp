@@ -1,7 +1,7 @@
 // A stand-in "MainMenu": a camera and a title, until the menus take its place.
 #include "content/content_kit.h"
 #include "content/scenes.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 
 namespace content {
 

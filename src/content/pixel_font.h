@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace content {
 

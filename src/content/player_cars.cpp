@@ -11,8 +11,8 @@
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
 #include "content/vehicle_models.h"
-#include "platform/particle_system.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "run/crash_effect.h"
 #include "run/player_car_control.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/content_kit.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
-#include "platform/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/widgets/widgets.h"
 #include "shell/ad_co_video_ad_calling.h"
 
 namespace content {

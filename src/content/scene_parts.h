@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
 
 class UIControl;
 class EndScoreDisplayer;

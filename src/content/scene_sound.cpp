@@ -3,7 +3,7 @@
 #include "content/scene_parts.h"
 #include "content/sounds.h"
 #include "core/sound_controller.h"
-#include "platform/audio_source.h"
+#include "platform/sound/audio_source.h"
 #include "run/engine_sound.h"
 
 namespace content {

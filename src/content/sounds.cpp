@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/synth.h"
+#include "platform/sound/synth.h"
 
 namespace content {
 namespace {

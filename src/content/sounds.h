@@ -1,7 +1,7 @@
 // The game's sound clips, synthesized in code (there are no audio files).
 #pragma once
 
-#include "platform/audio_clip.h"
+#include "platform/sound/audio_clip.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/content_kit.h"
-#include "platform/texture_library.h"
+#include "platform/render/texture_library.h"
 
 namespace content {
 namespace {

@@ -14,7 +14,7 @@
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
 #include "content/vehicle_models.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/rigidbody.h"
 #include "run/just_one_heavy_vechile_on_scene.h"
 #include "run/traffic_car.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/mesh.h"
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
 
 namespace content {
 

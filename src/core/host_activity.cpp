@@ -1,7 +1,7 @@
 // Calls into the host activity by name, with Java-typed arguments.
 #include "core/host_activity.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 qv::JavaValue HostActivity::call(std::string_view method, const std::vector<qv::JavaValue>& args) {
   std::shared_ptr<qv::JavaClass> cls = qv::service<qv::JavaBridge>().findClass(kClassName);

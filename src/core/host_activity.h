@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/java_bridge.h"
+#include "platform/core/java_bridge.h"
 
 // Each call opens the class by name, reads its "ctx" (the running activity), calls one
 // method and lets both references go before returning; nothing is kept between calls.

@@ -2,9 +2,9 @@
 #include "core/menu_ray.h"
 
 #include "core/sound_controller.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace menus {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/physics_world.h"
-#include "platform/ref.h"
-#include "platform/renderer.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 namespace menus {
 

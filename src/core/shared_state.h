@@ -4,7 +4,7 @@
 // (carSelection::carIndex, AdCoVideoAdCalling::is_reward_btn).
 #pragma once
 
-#include "platform/process_state.h"
+#include "platform/core/process_state.h"
 
 struct SharedState {
   // The selected vehicle: the shop moves it, the run creates that vehicle.

@@ -1,7 +1,7 @@
 // Effects on the alternating pair of sources; the coin sound on the controller's own source.
 #include "core/sound_controller.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void SoundController::start() {
   Static = this;

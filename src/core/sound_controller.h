@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/sound/audio_clip.h"
+#include "platform/sound/audio_source.h"
 
 class SoundController : public qv::Behaviour<SoundController> {
  public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
 
 namespace {
 // Two's-complement wrap without signed overflow.

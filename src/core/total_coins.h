@@ -1,10 +1,10 @@
 // The coin wallet: the menu-side front of the stored balance "TotalCoins".
 #pragma once
 
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/text_mesh.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/render/text_mesh.h"
 
 class TotalCoins : public qv::Behaviour<TotalCoins> {
  public:

@@ -3,8 +3,8 @@
 // along removes itself instead of reporting the same loads again.
 #include "core/vantor_analytics.h"
 
-#include "platform/analytics.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics.h"
 
 namespace {
 

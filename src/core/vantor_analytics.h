@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
 
 class Vantor_Analytics : public qv::Behaviour<Vantor_Analytics> {
  public:

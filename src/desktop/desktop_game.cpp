@@ -6,6 +6,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,20 +21,20 @@
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
 #include "desktop/sdl_input.h"
-#include "platform/audio_system.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/engine.h"
-#include "platform/gui_system.h"
-#include "platform/input.h"
-#include "platform/java_bridge.h"
-#include "platform/log.h"
-#include "platform/physics_world.h"
-#include "platform/screen.h"
-#include "platform/tween_system.h"
-#include "platform/visibility_system.h"
-#include "platform/widget_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/java_bridge.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/render/visibility_system.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/sound/audio_system.h"
+#include "platform/tweens/tween_system.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/widget_system.h"
 
 namespace qv {
 
@@ -62,6 +65,20 @@ double secondsSinceProcessStart() {
 }  // namespace
 
 namespace {
+
+// Mesa's software rasteriser bins each frame into fresh 64 KiB blocks and
+// frees all but one when the frame is drawn. With glibc's default padding the
+// heap shrinks by those megabytes at every swap and grows again, page by
+// zero-filled page, in the next frame's draws: more than half of the frame's
+// CPU time on a busy road. A few spare megabytes kept at the heap's top let
+// the blocks be reused.
+void keepHeapTopForFrames() {
+#ifdef __GLIBC__
+  constexpr int kTopPad = 16 << 20;
+  mallopt(M_TOP_PAD, kTopPad);
+#endif
+}
+
 // A frame longer than this (a stall, a debugger) counts as this long, so the
 // game does not jump; the engine clamps again at 1/3 s.
 constexpr double kMaxFrame = 0.1;
@@ -80,6 +97,7 @@ DesktopGame::~DesktopGame() {
 }
 
 bool DesktopGame::open(std::string& error) {
+  keepHeapTopForFrames();
   try {
     window_ = std::make_unique<SdlWindow>(config_.window);
     resources_ = std::make_unique<GlResources>();

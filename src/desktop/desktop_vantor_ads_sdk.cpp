@@ -8,9 +8,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/ad_call_log.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
+#include "ads/sdk/ad_call_log.h"
+#include "platform/core/engine.h"
+#include "platform/render/screen.h"
 
 namespace qv {
 

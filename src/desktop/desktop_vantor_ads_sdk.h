@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "desktop/overlay_view.h"
-#include "platform/deferred_calls.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/time/deferred_calls.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace qv {
 

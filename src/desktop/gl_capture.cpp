@@ -5,10 +5,10 @@
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/gl_resources.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/widget_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
+#include "platform/widgets/widget_system.h"
 
 namespace qv {
 

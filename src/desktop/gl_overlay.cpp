@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/gui_system.h"
-#include "platform/label.h"
-#include "platform/scroll_bar.h"
-#include "platform/sprite.h"
-#include "platform/texture_library.h"
-#include "platform/widget_system.h"
+#include "platform/core/engine.h"
+#include "platform/render/texture_library.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/scroll_bar.h"
+#include "platform/widgets/sprite.h"
+#include "platform/widgets/widget_system.h"
 
 namespace qv {
 

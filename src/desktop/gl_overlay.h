@@ -11,7 +11,7 @@
 
 #include "desktop/gl_resources.h"
 #include "desktop/overlay_view.h"
-#include "platform/engine_system.h"
+#include "platform/core/engine_system.h"
 
 namespace qv {
 

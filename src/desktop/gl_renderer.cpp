@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/particle_system.h"
-#include "platform/render_world.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
-#include "platform/texture_library.h"
-#include "platform/transform.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
 
 namespace qv {
 
@@ -37,6 +37,14 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 Mat4 objectMatrix(const GameObject& o) {
   const Transform& t = o.transform();
   return Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+}
+
+// From the eye to the nearest point of the box; 0 inside it.
+float nearestDistance(const Bounds& b, Vec3 eye) {
+  const Vec3 d = eye - b.center;
+  const Vec3 out{std::max(std::abs(d.x) - b.extents.x, 0.0f), std::max(std::abs(d.y) - b.extents.y, 0.0f),
+                 std::max(std::abs(d.z) - b.extents.z, 0.0f)};
+  return out.length();
 }
 
 LineAlign lineAlign(TextAlignment a) {
@@ -68,7 +76,7 @@ void GlRenderer::render(Engine& engine) {
   triangles_ = res_.triangles();
 }
 
-void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out) {
+void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out, BatchOrder* order) {
   const Mat4 world = r.localToWorld();
   const auto& parts = r.mesh().parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -87,9 +95,11 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
     const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
                       model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
                       model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-    out[BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m),
-                 m.getFloat(Material::kGlow) > 0}]
-        .push_back(inst);
+    auto& batch = *out.try_emplace(BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m),
+                                            m.getFloat(Material::kGlow) > 0})
+                       .first;
+    if (order && batch.second.empty()) order->push_back(&batch);
+    batch.second.push_back(inst);
     if (haloCamera_ && std::max({c.r, c.g, c.b}) > 1) {
       // A light glows around its face, a little larger than the lamp itself.
       const Vec3 centre = model.transformPoint({0, 0, 0});
@@ -104,20 +114,22 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
   }
 }
 
-void GlRenderer::drawBatches(Batches& batches) {
-  for (auto& [key, instances] : batches) {
-    if (instances.empty()) continue;
-    // Quads are seen from both sides (a sign, a panel turned away); solids
-    // only from outside, which halves the rasteriser's work.
-    if (key.shape == MeshShape::Quad) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(key.mirrored ? GL_CW : GL_CCW);
-    }
-    res_.drawInstances(key.shape, instances, key.texture, key.cutoff, key.glow);
-    instances.clear();
+void GlRenderer::drawBatch(const BatchKey& key, std::vector<Instance>& instances) {
+  if (instances.empty()) return;
+  // Quads are seen from both sides (a sign, a panel turned away); solids
+  // only from outside, which halves the rasteriser's work.
+  if (key.shape == MeshShape::Quad) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(key.mirrored ? GL_CW : GL_CCW);
   }
+  res_.drawInstances(key.shape, instances, key.texture, key.cutoff, key.glow);
+  instances.clear();
+}
+
+void GlRenderer::drawBatches(Batches& batches) {
+  for (auto& [key, instances] : batches) drawBatch(key, instances);
   glDisable(GL_CULL_FACE);
 }
 
@@ -127,10 +139,7 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   const Color bg = camera.backgroundColor;
   switch (camera.clearFlags) {
     case CameraClear::Skybox:
-      glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      drawSky(camera);
-      break;
+    // The sky is drawn after the opaque surfaces, where they left the depth clear.
     case CameraClear::SolidColor:
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -172,34 +181,49 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   }
 
   transparent_.clear();
+  opaque_.clear();
   halos_.clear();
   haloCamera_ = camera.orthographic || sky.glow <= 0 ? nullptr : &camera;
   for (Renderer* r : renderers) {
     // The engine's visibility pass of this frame has already culled against
     // every camera; what one camera of several does not see, GL clips.
     if (!r->isVisible() || !r->isActiveAndEnabled() || r->mesh().empty() || !camera.seesLayer(r->layer())) continue;
+    const Bounds b = r->bounds();
     if (r->material().blend == BlendMode::Transparent) {
       // A clear renderer is there for its bounds alone.
       if (r->material().color().a <= 0) continue;
       // An orthographic view sorts by depth along its axis: a panel behind its
       // buttons is farther even where a button sits off to the side, nearer by
       // straight-line distance from the camera.
-      const Vec3 c = r->bounds().center;
-      transparent_.push_back({camera.orthographic ? dot(c - eye, forward) : distance(c, eye), r});
+      const Vec3 c = b.center;
+      transparent_.push_back({camera.orthographic ? dot(c - eye, forward) : distance(c, eye), 0, r});
       continue;
     }
-    appendRenderer(*r, library, batches_);
+    opaque_.push_back({nearestDistance(b, eye), opaque_.size(), r});
   }
-  drawBatches(batches_);
+  // Near to far, by the nearest point of each renderer's bounds (the road
+  // before the ground it lies on, the street's façades before the towers
+  // behind them): the rasteriser tests depth before shading, so what is drawn
+  // later behind nearer surfaces costs almost nothing. Perspective views only:
+  // flat views keep the world's order.
+  if (!camera.orthographic)
+    std::sort(opaque_.begin(), opaque_.end(), [](const ByDistance& a, const ByDistance& b) {
+      return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+    });
+  order_.clear();
+  for (const ByDistance& o : opaque_) appendRenderer(*o.renderer, library, batches_, &order_);
+  for (Batches::value_type* batch : order_) drawBatch(batch->first, batch->second);
+  glDisable(GL_CULL_FACE);
+  if (camera.clearFlags == CameraClear::Skybox) drawSky(camera);
 
   if (!transparent_.empty()) {
     // Far to near, so that nearer glass and shadows blend over what is behind.
     std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+                     [](const ByDistance& a, const ByDistance& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Transparent& t : transparent_) {
+    for (const ByDistance& t : transparent_) {
       appendRenderer(*t.renderer, library, scratch_);
       drawBatches(scratch_);
     }
@@ -241,7 +265,10 @@ void GlRenderer::drawSky(const Camera& camera) {
   band(horizon, haze, low, mid);
   band(haze, 1, mid, high);
   if (flat_.empty()) return;
-  glDisable(GL_DEPTH_TEST);
+  // On the far plane, behind everything: it fills only what the depth clear
+  // left uncovered.
+  for (FlatVertex& v : flat_) v.z = 1;
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   res_.drawFlat(flat_, Mat4::identity(), 0, FlatMode::Rgba);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/gl_resources.h"
-#include "platform/render_backend.h"
+#include "platform/render/render_backend.h"
 
 namespace qv {
 
@@ -40,14 +40,19 @@ class GlRenderer final : public RenderBackend {
     auto operator<=>(const BatchKey&) const = default;
   };
   using Batches = std::map<BatchKey, std::vector<Instance>>;
-  struct Transparent {
+  // Batches in the order their first instance was added.
+  using BatchOrder = std::vector<Batches::value_type*>;
+  struct ByDistance {
     float distance = 0;
+    std::size_t index = 0;  // ties keep the world's order, so frames never flicker
     Renderer* renderer = nullptr;
   };
   void drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const std::vector<TextMesh*>& texts,
                   const std::vector<ParticleSystem*>& particles, TextureLibrary& library);
   // Adds a renderer's parts, placed in the world, to the batches of their shapes.
-  void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out);
+  // With `order`, a batch that gets its first instance is listed there.
+  void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out, BatchOrder* order = nullptr);
+  void drawBatch(const BatchKey& key, std::vector<Instance>& instances);
   void drawBatches(Batches& batches);
   void drawSky(const Camera& camera);
   void drawHalos(const Mat4& viewProjection);
@@ -60,7 +65,9 @@ class GlRenderer final : public RenderBackend {
   const GlFrame& frame_;
   Batches batches_;
   Batches scratch_;
-  std::vector<Transparent> transparent_;
+  BatchOrder order_;
+  std::vector<ByDistance> opaque_;
+  std::vector<ByDistance> transparent_;
   std::vector<FlatVertex> flat_;
   struct Halo {
     Vec3 position;

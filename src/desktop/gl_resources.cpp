@@ -8,8 +8,8 @@
 #include <cmath>
 #include <map>
 
-#include "platform/log.h"
-#include "platform/texture_library.h"
+#include "platform/core/log.h"
+#include "platform/render/texture_library.h"
 
 namespace qv {
 

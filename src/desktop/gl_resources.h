@@ -14,10 +14,10 @@
 #include "desktop/font_atlas.h"
 #include "desktop/gl_api.h"
 #include "desktop/input_shaping.h"
-#include "platform/math.h"
-#include "platform/matrix.h"
-#include "platform/mesh.h"
-#include "platform/ops.h"
+#include "platform/core/math.h"
+#include "platform/core/matrix.h"
+#include "platform/core/ops.h"
+#include "platform/render/mesh.h"
 
 namespace qv {
 

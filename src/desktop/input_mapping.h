@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "desktop/input_shaping.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // accelerometer reading, and the letterboxed picture inside a window.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/log.h"
-#include "platform/math.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio_backend.h"
+#include "platform/sound/audio_backend.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 
 #include "desktop/input_mapping.h"
 #include "desktop/overlay_view.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 // Back-key handling of the about page.
 #include "menus/about_page.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 void AboutPage::update() {
   if (!qv::engine().get<qv::Input>().backKeyUp()) return;

@@ -1,9 +1,9 @@
 // The about page: the back key returns to the main menu.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 class AboutPage : public qv::Behaviour<AboutPage> {
  public:

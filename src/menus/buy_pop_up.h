@@ -2,12 +2,12 @@
 // "NO" only closes it; both return to the vehicle selection.
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/text_mesh.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_mesh.h"
 
 class buyPopUP : public qv::Behaviour<buyPopUP> {
  public:

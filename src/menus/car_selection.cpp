@@ -5,10 +5,10 @@
 #include "core/menu_ray.h"
 #include "core/total_coins.h"
 #include "menus/buy_pop_up.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/inspect.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/settings.h"
+#include "platform/input/input.h"
 
 namespace {
 const bool kInspected = [] {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/shared_state.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
 
 struct CarInfo {
   const char* heading;

@@ -6,10 +6,10 @@
 
 #include "core/total_coins.h"
 #include "menus/packed_date.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/settings.h"
 
 namespace {
 qv::DateTime now() { return qv::service<qv::Clock>().now(); }

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/label.h"
-#include "platform/ref.h"
+#include "platform/core/clock.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/widgets/label.h"
 
 class Daily_Bonus_Controller : public qv::Behaviour<Daily_Bonus_Controller> {
  public:

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/sound_controller.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/tweens/tween_system.h"
 #include "run/game_play_controller.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/text_mesh.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/render/text_mesh.h"
 
 class EndScoreDisplayer : public qv::Behaviour<EndScoreDisplayer> {
  public:

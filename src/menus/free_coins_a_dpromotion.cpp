@@ -2,9 +2,9 @@
 #include "menus/free_coins_a_dpromotion.h"
 
 #include "core/menu_ray.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
 
 void freeCoinsADpromotion::update() {
   auto& in = qv::engine().get<qv::Input>();

@@ -3,10 +3,10 @@
 #include "menus/level_selection.h"
 
 #include "core/menu_ray.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/inspect.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/input/input.h"
+#include "platform/tweens/tween_system.h"
 
 namespace {
 const bool kInspected = [] {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
 
 class levelSelection : public qv::Behaviour<levelSelection> {
  public:

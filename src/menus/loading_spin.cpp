@@ -2,7 +2,7 @@
 #include "menus/loading_spin.h"
 
 #include "menus/level_selection.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void LoadingSpin::start() { startRoutine(loadAfterWait()); }
 

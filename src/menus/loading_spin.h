@@ -2,9 +2,9 @@
 // gameplay scene chosen in the level choice.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
 
 class LoadingSpin : public qv::Behaviour<LoadingSpin> {
  public:

@@ -5,10 +5,10 @@
 #include "ads/ad_engine.h"
 #include "core/host_activity.h"
 #include "core/menu_ray.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/input.h"
-#include "platform/scroll_bar.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/scroll_bar.h"
 #include "shell/orvelta_engine.h"
 
 namespace {

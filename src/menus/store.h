@@ -1,7 +1,7 @@
 // A placeholder component that scenes may carry; it does nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class store : public qv::Behaviour<store> {
  public:

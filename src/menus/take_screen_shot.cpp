@@ -1,10 +1,10 @@
 // The number lives in the stored settings, so files keep counting across launches.
 #include "menus/take_screen_shot.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
 
 std::string takeScreenShot::fileName(const std::string& res, int number) {
   return "ScreenShot-" + res + "-" + std::to_string(number) + ".png";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class takeScreenShot : public qv::Behaviour<takeScreenShot> {
  public:

@@ -3,8 +3,8 @@
 #include "menus/tweens.h"
 
 #include "core/sound_controller.h"
-#include "platform/engine.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/tweens/tween_system.h"
 
 namespace {
 bool offsetOf(Tweenbuttons kind, qv::Vec3& out) {

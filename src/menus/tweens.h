@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/tween.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/tweens/tween.h"
 
 enum class Tweenbuttons : std::int32_t {
   inGameEndScroller = 0,

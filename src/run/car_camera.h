@@ -1,10 +1,10 @@
 // Chase camera: follows the vehicle along the road, drifts forward after the crash.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 class carCamera : public qv::Behaviour<carCamera> {
  public:

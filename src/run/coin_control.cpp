@@ -2,7 +2,7 @@
 #include "run/coin_control.h"
 
 #include "core/sound_controller.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"
 

@@ -1,11 +1,11 @@
 // One coin: spins, grows its pick-up box under the magnet, flies into the vehicle.
 #pragma once
 
-#include "platform/box_collider.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/physics/box_collider.h"
 
 class coinControl : public qv::Behaviour<coinControl> {
  public:

@@ -1,6 +1,6 @@
 #include "run/crash_effect.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "run/game_play_controller.h"
 
 void CrashEffect::onEnable() { fired_ = false; }

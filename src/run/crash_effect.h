@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/particle_system.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/particle_system.h"
 
 class CrashEffect : public qv::Behaviour<CrashEffect> {
  public:

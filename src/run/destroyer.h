@@ -1,7 +1,7 @@
 // Removes its object when no camera sees it any more.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class Destroyer : public qv::Behaviour<Destroyer> {
  public:

@@ -4,9 +4,9 @@
 // while the game is paused.
 #pragma once
 
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/sound/audio_source.h"
 
 class EngineSound : public qv::Behaviour<EngineSound> {
  public:

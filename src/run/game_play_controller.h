@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/text_mesh.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/render/text_mesh.h"
 
 class carCamera;
 

@@ -1,7 +1,7 @@
 // The heavy-vehicle flag is held by the one heavy vehicle on the road.
 #include "run/just_one_heavy_vechile_on_scene.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "run/player_car_control.h"
 
 void JustOneHeavyVechileOnScene::start() {

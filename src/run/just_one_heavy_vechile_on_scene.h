@@ -1,8 +1,8 @@
 // Keeps at most one heavy vehicle on the road.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/process_state.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
 
 class JustOneHeavyVechileOnScene : public qv::Behaviour<JustOneHeavyVechileOnScene> {
  public:

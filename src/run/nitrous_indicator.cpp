@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "run/player_car_control.h"
 
 void NitrousIndicator::UpdateNitrousDisplay() {

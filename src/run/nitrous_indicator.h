@@ -1,11 +1,11 @@
 // The run's nitrous reserve and its gauge.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/material.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
 
 class NitrousIndicator : public qv::Behaviour<NitrousIndicator> {
  public:

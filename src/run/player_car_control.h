@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
 
 namespace qv {
 class Rigidbody;

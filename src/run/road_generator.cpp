@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/physics/collider.h"
 #include "run/player_car_control.h"
 
 void RoadGenerator::onEnable() { playerCarControl::gameEnded.add(*this, &RoadGenerator::cancelDestroy); }

@@ -1,9 +1,9 @@
 // Two road blocks leapfrog: entering one sends the other ahead.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
 
 class RoadGenerator : public qv::Behaviour<RoadGenerator> {
  public:

@@ -1,8 +1,8 @@
 // A random turn so that repeated scenery does not look stamped.
 #include "run/rock_rotate.h"
 
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
 
 void rockRotate::start() {
   int j = qv::engine().get<qv::Random>().range(0, 36);

@@ -1,7 +1,7 @@
 // Turns its object by a random multiple of 10 degrees, then removes itself.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class rockRotate : public qv::Behaviour<rockRotate> {
  public:

@@ -1,8 +1,8 @@
 // Texture sliding in scaled time: a paused game keeps its offset.
 #include "run/scroll_uv.h"
 
-#include "platform/engine.h"
-#include "platform/renderer.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
 
 void scrollUv::start() {
   if (!mat)

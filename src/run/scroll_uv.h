@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/material.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/material.h"
 
 class scrollUv : public qv::Behaviour<scrollUv> {
  public:

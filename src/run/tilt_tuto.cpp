@@ -1,9 +1,9 @@
 // Counts its showings in "tiltPlayTimes".
 #include "run/tilt_tuto.h"
 
-#include "platform/engine.h"
-#include "platform/settings.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/tweens/tween_system.h"
 
 void TiltTuto::onEnable() {
   auto& settings = qv::service<qv::SettingsStore>();

@@ -1,9 +1,9 @@
 // The tilt-steering hint of the first three runs.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 class TiltTuto : public qv::Behaviour<TiltTuto> {
  public:

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/collision.h"
-#include "platform/engine.h"
-#include "platform/rigidbody.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
 #include "run/player_car_control.h"
 
 void trafficCar::start() {

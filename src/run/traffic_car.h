@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 class trafficCar final : public qv::Behaviour<trafficCar> {
  public:

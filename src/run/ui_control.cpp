@@ -3,9 +3,9 @@
 
 #include "core/menu_ray.h"
 #include "core/sound_controller.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "run/game_play_controller.h"
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"

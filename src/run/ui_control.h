@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/physics_world.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/renderer.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 class UIControl : public qv::Behaviour<UIControl> {
  public:

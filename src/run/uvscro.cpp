@@ -1,8 +1,8 @@
 // The offsets always advance; they are written only while the renderer is enabled.
 #include "run/uvscro.h"
 
-#include "platform/engine.h"
-#include "platform/renderer.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
 
 void uvscro::lateUpdate() {
   const float dt = qv::engine().time().deltaTime;

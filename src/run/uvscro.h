@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 class uvscro : public qv::Behaviour<uvscro> {
  public:

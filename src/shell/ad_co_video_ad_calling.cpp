@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "ads/ad_engine.h"
-#include "platform/engine.h"
-#include "platform/label.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/widgets/label.h"
 #include "shell/set_shown.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/shared_state.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 class AdCoVideoAdCalling : public qv::Behaviour<AdCoVideoAdCalling> {
  public:

@@ -1,9 +1,9 @@
 #include "shell/ad_loading.h"
 
 #include "ads/ad_engine.h"
-#include "platform/ad_services.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "ads/sdk/ad_services.h"
+#include "platform/core/engine.h"
+#include "platform/services/device.h"
 #include "shell/set_shown.h"
 
 using shell::setShown;

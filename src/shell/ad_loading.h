@@ -2,9 +2,9 @@
 // engine reports on its requests. It never asks for an ad itself.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
 
 class AdLoading : public qv::Behaviour<AdLoading> {
  public:

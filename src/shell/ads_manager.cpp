@@ -1,7 +1,7 @@
 #include "shell/ads_manager.h"
 
 #include "ads/ad_engine.h"
-#include "platform/ad_services.h"
+#include "ads/sdk/ad_services.h"
 
 namespace VantorAds {
 

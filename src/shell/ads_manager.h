@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/component.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
 #include "shell/vantor_listeners.h"
 
 namespace VantorAds {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/widget.h"
+#include "platform/core/engine.h"
+#include "platform/widgets/widget.h"
 
 void LoadingAd::onEnable() {
   startTime = 15;

@@ -2,11 +2,11 @@
 // `startTime` seconds of game time, after which the overlay closes by itself.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/label.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/sprite.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/sprite.h"
 
 class LoadingAd : public qv::Behaviour<LoadingAd> {
  public:

@@ -2,12 +2,12 @@
 
 #include "ads/ad_engine.h"
 #include "core/host_activity.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/gui_system.h"
-#include "platform/settings.h"
-#include "platform/url_opener.h"
-#include "platform/widget.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/services/url_opener.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/widget.h"
 
 namespace {
 

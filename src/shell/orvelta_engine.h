@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/ad_settings.h"
-#include "platform/component.h"
-#include "platform/gui_types.h"
-#include "platform/process_state.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "ads/sdk/ad_settings.h"
+#include "platform/core/component.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/widgets/gui_types.h"
 
 class orvelta_engine : public qv::Behaviour<orvelta_engine> {
  public:

@@ -1,8 +1,8 @@
 #include "shell/privacy_policy_script.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/widget.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/widgets/widget.h"
 
 void PrivacyPolicyScript::update() {
   if (qv::engine().get<qv::Input>().backKeyUp()) privacy_ok();

@@ -2,8 +2,8 @@
 // returns to the menu panel.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 class PrivacyPolicyScript : public qv::Behaviour<PrivacyPolicyScript> {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/widget.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/widgets/widget.h"
 
 namespace shell {
 

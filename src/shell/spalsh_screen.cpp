@@ -1,10 +1,10 @@
 #include "shell/spalsh_screen.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/settings.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/tweens/tween_system.h"
 
 void SpalshScreen::start() {
   invoke("loadMenuLevel", 1.5f);

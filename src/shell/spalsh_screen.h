@@ -2,8 +2,8 @@
 // player has been here before.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 class SpalshScreen : public qv::Behaviour<SpalshScreen> {
  public:

@@ -1,8 +1,8 @@
 #include "shell/vantor_listeners.h"
 
 #include "ads/ad_engine.h"
+#include "ads/sdk/ad_services.h"
 #include "core/vantor_analytics.h"
-#include "platform/ad_services.h"
 
 namespace VantorAds {
 namespace {

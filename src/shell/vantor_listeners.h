@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/vantor_ads_sdk.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 
 namespace VantorAds {
 

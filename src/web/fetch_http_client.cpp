@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/engine.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/http_client.h"
 
 namespace qv {
 namespace detail {

@@ -5,7 +5,7 @@
 
 #include <unordered_map>
 
-#include "platform/audio_backend.h"
+#include "platform/sound/audio_backend.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 
 #include "desktop/gl_resources.h"
 #include "desktop/overlay_view.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace qv {
 

@@ -8,10 +8,10 @@
 
 #include "app/screen_point.h"
 #include "app/state_dump.h"
-#include "platform/button.h"
-#include "platform/engine.h"
-#include "platform/widget_system.h"
-#include "platform/process_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/widget_system.h"
 #include "web/web_game.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/sqlite_settings.h"
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+#include "platform/services/sqlite_settings.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
-#include "platform/url_opener.h"
+#include "platform/core/settings.h"
+#include "platform/services/url_opener.h"
 
 namespace qv {
 

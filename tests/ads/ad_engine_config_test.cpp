@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ad_engine_fixture.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/java_bridge.h"
-#include "platform/screen.h"
+#include "platform/core/java_bridge.h"
+#include "platform/render/screen.h"
+#include "platform/services/desktop_host_activity.h"
 
 namespace {
 

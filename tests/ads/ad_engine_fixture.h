@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "ads/ad_engine.h"
+#include "ads/sdk/ad_call_log.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
+#include "ads/sdk/adcolony_sdk.h"
+#include "ads/sdk/facebook_ads_sdk.h"
 #include "ads/vantor_ads_link.h"
-#include "platform/ad_call_log.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
-#include "platform/adcolony_sdk.h"
-#include "platform/device.h"
-#include "platform/facebook_ads_sdk.h"
-#include "platform/http_client.h"
-#include "platform/player_services.h"
+#include "platform/services/device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/player_services.h"
 #include "support/harness.h"
 #include "support/loopback_server.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/game_autopilot.h"
 #include "app/scenario_runner.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "support/harness.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/scenario_runner.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/renderer.h"
-#include "platform/rigidbody.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "run/car_camera.h"
 #include "run/game_play_controller.h"
 #include "run/player_car_control.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/sdk/ad_services.h"
 #include "app/scenario_runner.h"
-#include "platform/ad_services.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/services/device.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/widgets.h"
 #include "support/runner_fixture.h"
 
 namespace {

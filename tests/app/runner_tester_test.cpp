@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/scenario_runner.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "support/runner_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/inspect.h"
-#include "platform/random.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/random.h"
+#include "platform/core/settings.h"
 #include "support/runner_fixture.h"
 
 namespace {

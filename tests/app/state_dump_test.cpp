@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "platform/engine.h"
-#include "platform/inspect.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/log.h"
 #include "support/harness.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "content/content.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/input.h"
-#include "platform/java_bridge.h"
-#include "platform/log.h"
-#include "platform/visibility_system.h"
+#include "platform/core/java_bridge.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/visibility_system.h"
+#include "platform/services/desktop_host_activity.h"
 #include "support/harness.h"
 
 namespace contenttest {

@@ -12,7 +12,7 @@
 
 #include "content_fixture.h"
 #include "menus/car_selection.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "run/game_play_controller.h"
 #include "run/player_car_control.h"
 #include "run/traffic_car.h"

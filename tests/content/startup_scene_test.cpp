@@ -4,9 +4,9 @@
 
 #include "ads/ad_engine.h"
 #include "content/content.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/engine.h"
-#include "platform/widget_system.h"
+#include "platform/core/engine.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/widgets/widget_system.h"
 #include "shell/orvelta_engine.h"
 #include "support/harness.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content_fixture.h"
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "run/game_play_controller.h"
 #include "run/player_car_control.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_host_activity.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/services/desktop_host_activity.h"
 #include "support/harness.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "desktop/desktop_game.h"
 #include "desktop/display.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/process_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/render/camera.h"
 #include "support/harness.h"
 
 namespace qvtest {

@@ -9,8 +9,8 @@
 
 #include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ads/sdk/ad_settings.h"
+#include "ads/sdk/local_ad_server.h"
 #include "app/settings_factory.h"
 #include "content/content.h"
 #include "desktop/desktop_vantor_ads_sdk.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/ad_settings.h"
-#include "platform/gui_system.h"
-#include "platform/label.h"
-#include "platform/local_ad_server.h"
-#include "platform/settings.h"
-#include "platform/widget_system.h"
+#include "platform/core/settings.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/widget_system.h"
 
 #if __has_include("shell/orvelta_engine.h") && __has_include("ads/ad_engine.h")
 #include "ads/ad_engine.h"

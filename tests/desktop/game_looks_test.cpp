@@ -12,9 +12,9 @@
 #include "content/content.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/particle_system.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 
 #if __has_include("run/game_play_controller.h")
 #include "run/game_play_controller.h"

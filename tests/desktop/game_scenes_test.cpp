@@ -7,8 +7,8 @@
 
 #include "content/content.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/text_mesh.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_mesh.h"
 
 #if __has_include("run/game_play_controller.h")
 #include "run/game_play_controller.h"

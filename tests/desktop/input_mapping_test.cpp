@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "content/content.h"
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/label.h"
-#include "platform/settings.h"
-#include "platform/text_mesh.h"
-#include "platform/widget_system.h"
+#include "platform/core/settings.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_mesh.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/widget_system.h"
 
 #if __has_include("run/game_play_controller.h")
 #include "run/game_play_controller.h"

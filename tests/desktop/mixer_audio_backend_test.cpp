@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
+#include "platform/sound/audio_source.h"
+#include "platform/sound/audio_system.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,16 +6,16 @@
 
 #include "desktop/png_file.h"
 #include "desktop_fixture.h"
-#include "platform/camera.h"
-#include "platform/gui.h"
-#include "platform/gui_system.h"
-#include "platform/label.h"
-#include "platform/particle_system.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
-#include "platform/text_mesh.h"
-#include "platform/texture_library.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/sprite.h"
 
 namespace {
 
@@ -343,6 +343,45 @@ TEST_F(RenderTest, SkyIsTheFogColourAtTheHorizonAndDeepensUpwards) {
   const Rgb top = pixelAt(p, 400, 479);
   EXPECT_LT(top.r, 90);
   EXPECT_GT(top.b, 200);
+}
+
+// Surfaces are drawn near to far and the sky last: whatever the order they
+// were made in, the nearer surface is what shows, and the sky only where
+// nothing stands.
+TEST_F(RenderTest, NearerSurfacesAndThenTheSkyShowWhateverOrderTheyWereMadeIn) {
+  const qv::Color red{0.9f, 0.1f, 0.1f, 1}, green{0.1f, 0.9f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1};
+  if (!open([&](qv::Engine& e) {
+        e.get<qv::TextureLibrary>().add("plain", 4, 4, [](int, int) { return qv::Color::white(); });
+        auto& camObj = e.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        auto& cam = camObj.addComponent<qv::Camera>();
+        cam.clearFlags = qv::CameraClear::Skybox;
+        cam.backgroundColor = kSky;
+        cam.farClipPlane = 400;
+        auto block = [&](const char* name, qv::Vec3 at, float size, qv::Color c, const char* texture) {
+          auto& o = e.createObject(name);
+          o.transform().setLocalPosition(at);
+          o.addComponent<qv::Renderer>(qv::Mesh::box({size, size, size}), qv::Material(name, c, texture));
+        };
+        // Left: the far block made first, in the same batch as the near one.
+        block("FarLeft", {-6, 4, 80}, 20, red, "");
+        block("NearLeft", {-6, 4, 30}, 4, green, "");
+        // Right: the far block textured, so drawn in a batch of its own.
+        block("FarRight", {6, 4, 80}, 20, red, "plain");
+        block("NearRight", {6, 4, 30}, 4, blue, "");
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  auto centre = [&](const char* name) { return at(p, screenOf(engine(), name, {0, 0, -2})); };
+  EXPECT_GT(centre("NearLeft").g, 150) << show(centre("NearLeft"));
+  EXPECT_GT(centre("NearRight").b, 150) << show(centre("NearRight"));
+  EXPECT_GT(centre("FarLeft").r, 100) << show(centre("FarLeft"));
+  EXPECT_GT(centre("FarRight").r, 100) << show(centre("FarRight"));
+  // The sky above the blocks, with nothing in front of it.
+  const Rgb top = pixelAt(p, 400, 470);
+  EXPECT_GT(top.b, 200) << show(top);
+  EXPECT_LT(top.r, 120) << show(top);
 }
 
 }  // namespace

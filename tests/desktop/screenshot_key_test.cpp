@@ -9,8 +9,8 @@
 
 #include "content/content.h"
 #include "desktop_fixture.h"
-#include "platform/screen.h"
-#include "platform/widget_system.h"
+#include "platform/render/screen.h"
+#include "platform/widgets/widget_system.h"
 
 namespace {
 

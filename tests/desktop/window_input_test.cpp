@@ -10,12 +10,12 @@
 #include "desktop/gl_overlay.h"
 #include "desktop/sdl_input.h"
 #include "desktop_fixture.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/sound/audio_source.h"
+#include "platform/sound/audio_system.h"
 
 namespace {
 

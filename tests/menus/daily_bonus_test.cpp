@@ -7,7 +7,7 @@
 #include "core/total_coins.h"
 #include "menus/daily_bonus_controller.h"
 #include "menus/packed_date.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "support/harness.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "core/vantor_analytics.h"
 #include "menu_scene_fixture.h"
 #include "menus/level_selection.h"
-#include "platform/analytics.h"
-#include "platform/audio_source.h"
-#include "platform/scroll_bar.h"
-#include "platform/widget_system.h"
+#include "platform/services/analytics.h"
+#include "platform/sound/audio_source.h"
+#include "platform/widgets/scroll_bar.h"
+#include "platform/widgets/widget_system.h"
 #include "shell/orvelta_engine.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "menus/loading_spin.h"
 #include "menus/take_screen_shot.h"
 #include "menus/tweens.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
 #include "run/game_play_controller.h"
 #include "support/harness.h"
 

@@ -9,11 +9,11 @@
 
 #include "content/main_menu_scene.h"
 #include "core/total_coins.h"
-#include "platform/camera.h"
-#include "platform/desktop_host_activity.h"
-#include "platform/input.h"
-#include "platform/renderer.h"
-#include "platform/text_mesh.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/services/desktop_host_activity.h"
 #include "support/harness.h"
 
 namespace qvtest {

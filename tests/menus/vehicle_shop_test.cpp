@@ -5,7 +5,8 @@
 #include "menu_scene_fixture.h"
 #include "menus/buy_pop_up.h"
 #include "menus/car_selection.h"
-#include "platform/settings.h"
+#include "platform/core/settings.h"
+#include "platform/services/sqlite_settings.h"
 #include "support/transaction_log.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/sqlite_settings.h"
+#include "platform/core/log.h"
+#include "platform/services/sqlite_settings.h"
 #include "support/harness.h"
 
 namespace {

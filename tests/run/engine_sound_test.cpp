@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/sound/audio_source.h"
+#include "platform/sound/audio_system.h"
 #include "run/game_play_controller.h"
 #include "run/player_car_control.h"
 #include "support/harness.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "menus/car_selection.h"
-#include "platform/text_mesh.h"
+#include "platform/render/text_mesh.h"
 #include "run/coin_control.h"
 #include "run_fixture.h"
 

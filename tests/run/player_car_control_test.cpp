@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween_system.h"
+#include "platform/tweens/tween_system.h"
 #include "run/coin_control.h"
 #include "run/game_play_controller.h"
 #include "run/nitrous_indicator.h"

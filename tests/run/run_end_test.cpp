@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/host_activity.h"
-#include "platform/engine_probe.h"
-#include "platform/java_bridge.h"
-#include "platform/text_mesh.h"
-#include "platform/tween_system.h"
+#include "platform/core/engine_probe.h"
+#include "platform/core/java_bridge.h"
+#include "platform/render/text_mesh.h"
+#include "platform/tweens/tween_system.h"
 #include "run/coin_control.h"
 #include "run/game_play_controller.h"
 #include "run/road_generator.h"

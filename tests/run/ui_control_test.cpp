@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "run/game_play_controller.h"
 #include "run_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_engine.h"
-#include "platform/ad_services.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "ads/sdk/ad_services.h"
+#include "platform/core/engine.h"
+#include "platform/services/device.h"
 #include "shell/ad_loading.h"
 #include "shell/loading_ad.h"
 #include "support/harness.h"

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_engine.h"
+#include "ads/sdk/ad_call_log.h"
+#include "ads/sdk/ad_services.h"
+#include "ads/sdk/ad_settings.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "core/vantor_analytics.h"
-#include "platform/ad_call_log.h"
-#include "platform/ad_services.h"
-#include "platform/ad_settings.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/vantor_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics.h"
 #include "support/harness.h"
 
 namespace {

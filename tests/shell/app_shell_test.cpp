@@ -9,14 +9,14 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/desktop_host_activity.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/gui_system.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/settings.h"
-#include "platform/url_opener.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/services/desktop_host_activity.h"
+#include "platform/services/url_opener.h"
+#include "platform/widgets/gui.h"
+#include "platform/widgets/gui_system.h"
 #include "shell/orvelta_engine.h"
 #include "shell/privacy_policy_script.h"
 #include "shell/spalsh_screen.h"

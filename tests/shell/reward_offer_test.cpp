@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_engine.h"
-#include "platform/engine.h"
-#include "platform/label.h"
+#include "platform/core/engine.h"
+#include "platform/widgets/label.h"
 #include "shell/ad_co_video_ad_calling.h"
 #include "support/harness.h"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ads/sdk/ad_settings.h"
 #include "app/scenario_runner.h"
-#include "platform/ad_settings.h"
 #include "support/loopback_server.h"
 #include "support/runner_fixture.h"
 

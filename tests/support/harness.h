@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/engine.h"
-#include "platform/process_state.h"
-#include "platform/random.h"
-#include "platform/settings.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/core/random.h"
+#include "platform/core/settings.h"
 
 namespace qvtest {
 

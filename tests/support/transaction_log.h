@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/core/settings.h"
 
 namespace qvtest {
 

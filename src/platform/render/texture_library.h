@@ -1,0 +1,49 @@
+// Named RGBA images that content draws in code; the desktop renderer uploads
+// them (again when a version changes).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace qv {
+
+class Engine;
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // RGBA8, rows bottom to top
+  std::uint32_t version = 0;         // bumped on each replacement
+  [[nodiscard]] Color pixel(int x, int y) const;
+};
+
+// A service (engine.get<qv::TextureLibrary>()); textures outlive scene loads.
+class TextureLibrary {
+ public:
+  TextureLibrary() = default;
+  explicit TextureLibrary(Engine&) {}
+
+  // Adds or replaces. Throws std::invalid_argument on an empty name, a size
+  // below 1, or a pixel buffer that is not width * height * 4 bytes.
+  const Texture& add(std::string name, int width, int height, std::vector<std::uint8_t> pixels);
+  // Draws the image from a function of the pixel (x right, y up from the bottom row).
+  const Texture& add(std::string name, int width, int height, const std::function<Color(int x, int y)>& paint);
+  // Null when there is no texture by that name.
+  [[nodiscard]] const Texture* get(std::string_view name) const;
+  [[nodiscard]] bool has(std::string_view name) const { return get(name) != nullptr; }
+  bool remove(std::string_view name);
+  [[nodiscard]] std::size_t size() const noexcept { return textures_.size(); }
+  [[nodiscard]] const std::map<std::string, Texture, std::less<>>& all() const noexcept { return textures_; }
+
+ private:
+  std::map<std::string, Texture, std::less<>> textures_;
+};
+
+}  // namespace qv
