@@ -30,8 +30,6 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
   routines_.clear();
   // Children before parents, without callbacks: the process is going away.
   names_.clear();
@@ -85,7 +83,7 @@ void Engine::tick(float realDelta) {
   // 6. Timers after update, so a call scheduled in update with no delay runs
   //    this frame; then routines; then tweens move what update left.
   namedCalls_.runDue();
-  runRoutines();
+  routines_.resumeDue();
   for (EngineSystem* s : systems_) s->animate(scaled);
 
   // 7. Components created during this frame start before anything is drawn.
@@ -427,7 +425,7 @@ void Engine::removeComponentNow(Component& c) {
   }
   c.removing_ = true;
   unlist(c);
-  stopRoutines(c);
+  routines_.stopOwnedBy(c);
   if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
   c.markRemoved();
   if (o.template_) {
@@ -464,7 +462,7 @@ void Engine::removeObjectNow(GameObject& root) {
       if (c.removing_) continue;
       c.removing_ = true;
       unlist(c);
-      stopRoutines(c);
+      routines_.stopOwnedBy(c);
       if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     }
   }
@@ -582,127 +580,5 @@ void Engine::loadNow(int index) {
   time_.levelLoadTime = time_.time;
   sceneLoaded.raise(scene_, LoadSceneMode::Single);
 }
-
-// --------------------------------------------------------------- routines
-
-RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.release();
-  if (!h) return {};
-  if (!owner.object_->isLive() || !owner.object_->activeInHierarchy()) {
-    h.destroy();
-    logWarning("a routine cannot start on the inactive object '" + owner.gameObject().name() + "'");
-    return {};
-  }
-  RoutineEntry e{++routineSeq_, Ref<Component>(&owner), h};
-  routines_.push_back(e);
-  resume(routines_.back());
-  return RoutineHandle(e.id);
-}
-
-void Engine::resume(RoutineEntry& entry) {
-  Routine::Handle h = entry.handle;
-  unsigned long long id = entry.id;
-  h.promise().wait = Routine::Wait::None;
-  h.resume();  // may add routines: `entry` is not used after this
-  if (h.done()) {
-    if (auto err = h.promise().error) {
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& e) {
-        logError(std::string("a routine failed: ") + e.what());
-      } catch (...) {
-        logError("a routine failed");
-      }
-    }
-    for (auto& r : routines_)
-      if (r.id == id) {
-        r.handle.destroy();
-        r.handle = {};
-      }
-  }
-}
-
-void Engine::runRoutines() {
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
-    RoutineEntry& r = routines_[i];
-    if (!r.handle) continue;
-    Component* owner = r.owner.get();
-    if (!owner || !owner->object_->activeInHierarchy()) {
-      r.handle.destroy();
-      r.handle = {};
-      continue;
-    }
-    auto& p = r.handle.promise();
-    bool ready = false;
-    switch (p.wait) {
-      case Routine::Wait::None:
-        ready = true;
-        break;
-      case Routine::Wait::NextFrame:
-        ready = time_.frameCount > p.frameAfter;
-        break;
-      case Routine::Wait::Seconds:
-        ready = time_.time >= p.wakeAt - 1e-9;
-        break;
-      case Routine::Wait::Until:
-        try {
-          ready = !p.until || p.until();
-        } catch (const std::exception& e) {
-          // Fails like a throw inside the routine: that routine ends, the frame goes on.
-          logError(std::string("a routine's wait condition failed: ") + e.what());
-          r.handle.destroy();
-          r.handle = {};
-        }
-        break;
-    }
-    if (ready) resume(routines_[i]);
-  }
-  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
-}
-
-void Engine::stopRoutine(unsigned long long id) {
-  for (auto& r : routines_)
-    if (r.id == id && r.handle) {
-      // A routine may stop itself while it runs: destroying the frame then
-      // would pull the stack from under it, so only drop its owner and let the
-      // next pass sweep it.
-      r.owner.reset();
-    }
-}
-
-bool Engine::routineRunning(unsigned long long id) const {
-  for (auto& r : routines_)
-    if (r.id == id && r.handle && r.owner) return true;
-  return false;
-}
-
-void Engine::stopRoutines(const Component& owner) {
-  for (auto& r : routines_)
-    if (r.handle && r.owner.get() == &owner) r.owner.reset();
-}
-
-// ------------------------------------------------------------- awaitables
-
-void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().wait = Routine::Wait::NextFrame;
-  h.promise().frameAfter = Engine::current().time_.frameCount;
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().wait = Routine::Wait::Seconds;
-  h.promise().wakeAt = Engine::current().time_.time + seconds;
-}
-
-void WaitUntil::await_suspend(Routine::Handle h) const {
-  h.promise().wait = Routine::Wait::Until;
-  h.promise().until = predicate;
-}
-
-void RoutineHandle::stop() const {
-  if (id_ && Engine::exists()) Engine::current().stopRoutine(id_);
-}
-
-bool RoutineHandle::running() const { return id_ && Engine::exists() && Engine::current().routineRunning(id_); }
 
 }  // namespace qv

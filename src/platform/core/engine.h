@@ -17,6 +17,7 @@
 #include "platform/core/name_index.h"
 #include "platform/core/named_calls.h"
 #include "platform/core/routine.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
@@ -139,11 +140,8 @@ class Engine {
     return namedCalls_.call(target, op, arg);
   }
 
-  // ---- routines
-  RoutineHandle startRoutine(Component& owner, Routine routine);
-  void stopRoutine(unsigned long long id);
-  [[nodiscard]] bool routineRunning(unsigned long long id) const;
-  void stopRoutines(const Component& owner);
+  // ---- routines (components start and stop their own)
+  RoutineScheduler& routines() noexcept { return routines_; }
 
   // ---- services and systems (typed; a test replaces any with a fake)
   template <class T>
@@ -177,15 +175,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
-  friend struct NextFrame;
-  friend struct WaitSeconds;
-  friend struct WaitUntil;
 
-  struct RoutineEntry {
-    unsigned long long id = 0;
-    Ref<Component> owner;
-    Routine::Handle handle;
-  };
   struct Removal {
     Ref<Object> what;
     GameObject* object = nullptr;
@@ -205,8 +195,6 @@ class Engine {
   void runStarts();
   bool runStartRound();
   void queueRemoval(const Removal& r, float delay);
-  void runRoutines();
-  void resume(RoutineEntry& r);
   void processRemovals(bool all);
   void removeObjectNow(GameObject& o);
   void removeComponentNow(Component& c);
@@ -248,8 +236,6 @@ class Engine {
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::size_t liveObjects_ = 0;
-  std::vector<RoutineEntry> routines_;
-  unsigned long long routineSeq_ = 0;
   std::vector<Removal> removals_;
   std::vector<Removal> dueScratch_;        // processRemovals' list, kept for its capacity
   std::vector<GameObject*> treeScratch_;  // removeObjectNow's, likewise
@@ -266,6 +252,7 @@ class Engine {
   double accumulator_ = 0;
   Time time_;
   NamedCalls namedCalls_{time_};
+  RoutineScheduler routines_{time_};
 };
 
 inline Engine& engine() { return Engine::current(); }

@@ -88,7 +88,7 @@ void GameObject::notifyActivity(bool nowActive) {
         c.enableNotified_ = false;
         guarded(c, "onDisable", [&] { c.onDisable(); });
       }
-      engine_->stopRoutines(c);
+      engine_->routines().stopOwnedBy(c);
     }
     if (c.started_ && !c.removing_) engine_->relist(c);
   }
@@ -148,7 +148,7 @@ void Component::invokeRepeating(std::string_view op, float delay, float period) 
 void Component::cancelInvoke() { object_->engine().namedCalls().cancelInvoke(*this); }
 void Component::cancelInvoke(std::string_view op) { object_->engine().namedCalls().cancelInvoke(*this, op); }
 bool Component::isInvoking(std::string_view op) const { return object_->engine().namedCalls().isInvoking(*this, op); }
-RoutineHandle Component::startRoutine(Routine r) { return object_->engine().startRoutine(*this, std::move(r)); }
-void Component::stopAllRoutines() { object_->engine().stopRoutines(*this); }
+RoutineHandle Component::startRoutine(Routine r) { return object_->engine().routines().start(*this, std::move(r)); }
+void Component::stopAllRoutines() { object_->engine().routines().stopOwnedBy(*this); }
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "platform/core/engine_probe.h"
 #include "support/harness.h"
@@ -165,6 +167,57 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"Removed", [](qv::Engine& e, qv::GameObject& o) { e.destroy(o); }, false, 2},
                       EndCase{"SceneLoaded", [](qv::Engine& e, qv::GameObject&) { e.loadScene("Next"); }, false,
                               2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A routine's first resumption changes the routines of the pass it runs in.
+qv::Routine actsThenTicks(const std::function<void()>* act, int* n) {
+  co_await qv::nextFrame();
+  (*act)();
+  for (;;) {
+    ++*n;
+    co_await qv::nextFrame();
+  }
+}
+
+struct PassChangeCase {
+  const char* name;
+  // The acting routine is `a`; `b` was started after it, so its turn comes later.
+  std::function<void(qv::Engine&, Probe&, qv::RoutineHandle& a, qv::RoutineHandle& b, int* c)> act;
+  int a, b, c;  // ticks after three frames (b ticks once as it starts)
+};
+void PrintTo(const PassChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RoutinePassChanges : public Routines, public ::testing::WithParamInterface<PassChangeCase> {};
+
+TEST_P(RoutinePassChanges, TakeEffectWithoutLosingOrRepeatingARoutine) {
+  const PassChangeCase& c = GetParam();
+  int a = 0, b = 0, n = 0;
+  qv::RoutineHandle ha, hb;
+  const std::function<void()> act = [&] { c.act(h.engine(), *p, ha, hb, &n); };
+  ha = p->startRoutine(actsThenTicks(&act, &a));
+  hb = p->startRoutine(ticker(&b));
+  h.step(3);
+  EXPECT_EQ(a, c.a);
+  EXPECT_EQ(b, c.b);
+  EXPECT_EQ(n, c.c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, RoutinePassChanges,
+    ::testing::Values(
+        // It runs on to its next wait, and never again.
+        PassChangeCase{"StopsItself", [](auto&, auto&, auto& a, auto&, int*) { a.stop(); }, 1, 4, 0},
+        PassChangeCase{"StopsALaterOne", [](auto&, auto&, auto&, auto& b, int*) { b.stop(); }, 3, 1, 0},
+        // Each new one runs to its first wait at once and is not resumed again in
+        // this pass; enough of them to move the list while the pass walks it.
+        PassChangeCase{"StartsOthers",
+                       [](auto&, Probe& q, auto&, auto&, int* c) {
+                         for (int i = 0; i < 32; ++i) q.startRoutine(ticker(c));
+                       },
+                       3, 4, 96},
+        // The removal comes at the end of the frame: this pass still runs both.
+        PassChangeCase{"RemovesItsObject",
+                       [](qv::Engine& e, Probe& q, auto&, auto&, int*) { e.destroy(q.gameObject()); }, 1, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, SurviveASceneLoadOnlyOnObjectsMarkedToSurvive) {
