@@ -47,8 +47,9 @@ void BM_FrameLiveObjects(benchmark::State& state) {
   for (auto _ : state) engine.tick(kFrame);
   state.SetItemsProcessed(state.iterations() * count);
 }
-// Five repetitions so the report carries the median frame.
-BENCHMARK(BM_FrameLiveObjects)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+// Five repetitions so the report carries the median frame; the cost per object
+// (items per second) at 100,000 shows whether the frame stays linear in size.
+BENCHMARK(BM_FrameLiveObjects)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Each iteration copies a two-object template `batch` times and removes every copy
 // in the same frame: the churn of coins and traffic on a busy road.

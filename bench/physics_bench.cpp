@@ -1,7 +1,7 @@
-// Physics on a busy road: one step over 300 boxes (20 moving bodies among
-// triggers and colliders spread along the road), the same scene's collision
-// step in Bullet beside it, ray casts through the scene, and the cost of
-// making and removing a box with a collider.
+// Physics on a busy road: one step over 300 to 30,000 boxes (20 moving bodies
+// among triggers and colliders spread along the road), the same scene's
+// collision step in Bullet beside it, ray casts through the scene, and the cost
+// of making and removing a box with a collider.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,18 +39,22 @@ struct Road {
   float length = 0;
 
   // `boxes` in all along `length` world units: cars in lanes at their own
-  // speeds, then coins and power-ups (triggers) and traffic and scenery.
+  // speeds, then coins and power-ups (triggers) and traffic and scenery. The
+  // road is centred on the origin: 100 km out, a float holds positions to a
+  // sixteenth of a unit, and past that Bullet's box test starts to miss
+  // contacts that are a good part of a unit deep.
   Road(int boxes, float roadLength) : length(roadLength) {
     qv::Engine& e = *engine;
     world = &e.get<qv::PhysicsWorld>();
     std::mt19937 rng(7);
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    const float half = length / 2;
     for (int i = 0; i < boxes; ++i) {
       auto& o = e.createObject(i < kMoving ? "car" : "item");
       auto& c = o.addComponent<qv::BoxCollider>();
       colliders.push_back(&c);
       if (i < kMoving) {
-        o.transform().setPosition({u(-6, 6), 0.75f, u(0, length)});
+        o.transform().setPosition({u(-6, 6), 0.75f, u(-half, half)});
         c.setSize({2, 1.5f, 4});
         auto& body = o.addComponent<qv::Rigidbody>();
         body.setVelocity({0, 0, u(100, 300)});
@@ -58,13 +62,13 @@ struct Road {
         o.addComponent<ContactCounter>();
         cars.push_back(&body);
       } else if (i % 2) {
-        o.transform().setPosition({u(-6, 6), 1, u(0, length)});
+        o.transform().setPosition({u(-6, 6), 1, u(-half, half)});
         o.transform().setEulerAngles({0, u(0, 360), 0});
         c.setSize({1, 1, 1});
         c.setIsTrigger(true);
       } else {
         const bool scenery = i % 4 == 0;
-        o.transform().setPosition({scenery ? (u(0, 1) < 0.5f ? -18.0f : 18.0f) : u(-6, 6), 1, u(0, length)});
+        o.transform().setPosition({scenery ? (u(0, 1) < 0.5f ? -18.0f : 18.0f) : u(-6, 6), 1, u(-half, half)});
         o.transform().setEulerAngles({0, u(-30, 30), 0});
         c.setSize(scenery ? qv::Vec3{6, 8, 6} : qv::Vec3{2, 1.5f, 4.5f});
       }
@@ -74,7 +78,7 @@ struct Road {
   // Cars that reach the end of the road start again at its beginning.
   void wrap() {
     for (qv::Rigidbody* b : cars)
-      if (b->position().z > length) b->setPosition(b->position() - qv::Vec3{0, 0, length});
+      if (b->position().z > length / 2) b->setPosition(b->position() - qv::Vec3{0, 0, length});
   }
   void step() {
     wrap();
@@ -83,8 +87,11 @@ struct Road {
 };
 
 #if QV_HAVE_BULLET
-// The same boxes in Bullet's collision world, the cars kinematic and the rest
-// asleep, so that Bullet too updates only what moves.
+// The same boxes in Bullet's collision world, set up as a careful user would:
+// the cars kinematic and never deactivated; everything else static (flagged
+// so, asleep so that its bounds are not recomputed each step, and in the
+// static filter group so that static pairs are never formed), all in a
+// btDbvtBroadphase.
 class BulletRoad {
  public:
   explicit BulletRoad(const Road& road) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
@@ -96,13 +103,17 @@ class BulletRoad {
       auto obj = std::make_unique<btCollisionObject>();
       obj->setCollisionShape(shape.get());
       obj->setWorldTransform(transformOf(b));
+      obj->setUserIndex(static_cast<int>(i));
       if (i < Road::kMoving) {
         obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         obj->setActivationState(DISABLE_DEACTIVATION);
+        world_.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         obj->setActivationState(ISLAND_SLEEPING);
+        world_.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       }
-      world_.addCollisionObject(obj.get());
       shapes_.push_back(std::move(shape));
       objects_.push_back(std::move(obj));
     }
@@ -110,14 +121,51 @@ class BulletRoad {
   ~BulletRoad() {
     for (auto& o : objects_) world_.removeCollisionObject(o.get());
   }
-  // One collision step: the cars' new poses in, contacts out.
+  // One collision step: the cars' new poses in, contacts out. This is
+  // performDiscreteCollisionDetection without its walk over every object to
+  // find the awake ones (a third of its time at 30,000 boxes): the bounds of
+  // the cars, the only things that move, are updated by hand.
   void step(const Road& road) {
-    for (int i = 0; i < Road::kMoving; ++i)
-      objects_[static_cast<std::size_t>(i)]->setWorldTransform(
-          transformOf(road.colliders[static_cast<std::size_t>(i)]->worldBox()));
-    world_.performDiscreteCollisionDetection();
+    for (int i = 0; i < Road::kMoving; ++i) {
+      btCollisionObject* car = objects_[static_cast<std::size_t>(i)].get();
+      car->setWorldTransform(transformOf(road.colliders[static_cast<std::size_t>(i)]->worldBox()));
+      world_.updateSingleAabb(car);
+    }
+    world_.computeOverlappingPairs();
+    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(),
+                                          &dispatcher_);
   }
   [[nodiscard]] int manifolds() { return dispatcher_.getNumManifolds(); }
+  // Pairs in contact or overlapping as of the last step, as ours counts its
+  // touching pairs, and how many of those ours and Bullet disagree on more
+  // than a grazing touch can explain (Bullet's box test drops some contacts
+  // under a hundredth of a unit deep; ours counts touching within its
+  // tolerance). A manifold keeps its points while the boxes' bounds still meet,
+  // even when the boxes have moved apart, so the points are cleared once
+  // counted: each step's are its own.
+  struct Pairs {
+    std::size_t found = 0;
+    std::size_t disagreements = 0;
+  };
+  [[nodiscard]] Pairs takeTouchingPairs(const Road& road) {
+    constexpr float kGrazing = 0.01f;
+    Pairs out;
+    for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+      btPersistentManifold* pm = dispatcher_.getManifoldByIndexInternal(m);
+      bool touching = false;
+      for (int c = 0; c < pm->getNumContacts(); ++c) touching |= pm->getContactPoint(c).getDistance() <= 0;
+      pm->clearManifold();
+      out.found += touching;
+      const qv::BoxCollider& a = *road.colliders[static_cast<std::size_t>(pm->getBody0()->getUserIndex())];
+      const qv::BoxCollider& b = *road.colliders[static_cast<std::size_t>(pm->getBody1()->getUserIndex())];
+      if (touching == road.world->touching(a, b)) continue;
+      // Deeper than grazing (ours missed it), or further apart than grazing (Bullet invented it).
+      const bool deep = qv::boxesOverlap(a.worldBox(), b.worldBox(), -kGrazing);
+      const bool near = qv::boxesOverlap(a.worldBox(), b.worldBox(), kGrazing);
+      if (touching ? !near : deep) ++out.disagreements;
+    }
+    return out;
+  }
 
  private:
   static btTransform transformOf(const qv::OrientedBox& b) {
@@ -166,12 +214,25 @@ double median(std::vector<double>& v) {
   return v[v.size() / 2];
 }
 
-// Both on the same scene in the same loop: per-step medians and their ratio
-// (Bullet's time over ours; above 1 means ours is the faster).
+// Both on the same scene in the same loop, each step timed on its own clock
+// (the benchmark's timer is never paused): per-step medians and their ratio
+// (ours over Bullet's; below 1 means ours is the faster), and the pairs each
+// found, step by step: the same but for grazing touches, or the row fails.
+// Args: boxes, road length (10 units to the metre): 300 boxes along 2 km, the
+// same density over 20 and 200 km, and 30,000 boxes crowded into 2 km.
 void BM_PhysicsStepBesideBullet(benchmark::State& state) {
   Road road(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   BulletRoad bullet(road);
+  // Both settle first: our first step files every box, and Bullet's broadphase
+  // moves the boxes that stay put into its fixed tree and rebalances it over
+  // its first hundred steps or so.
+  for (int i = 0; i < 200; ++i) {
+    road.step();
+    bullet.step(road);
+    (void)bullet.takeTouchingPairs(road);
+  }
   std::vector<double> ours, theirs;
+  std::size_t ourPairs = 0, theirPairs = 0, stepsApart = 0, disagreements = 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -181,13 +242,32 @@ void BM_PhysicsStepBesideBullet(benchmark::State& state) {
     const auto t2 = Clock::now();
     ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     theirs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    // (A pair ours has whose bounds Bullet never saw meet is no deeper than
+    // grazing: the bounds of overlapping boxes meet.)
+    const BulletRoad::Pairs found = bullet.takeTouchingPairs(road);
+    const std::size_t mine = road.world->touchingCount();
+    ourPairs += mine;
+    theirPairs += found.found;
+    stepsApart += mine != found.found;
+    disagreements += found.disagreements;
   }
   const double mo = median(ours), mt = median(theirs);
+  const double steps = static_cast<double>(state.iterations());
   state.counters["ours_median_us"] = mo;
   state.counters["bullet_median_us"] = mt;
-  state.counters["bullet_over_ours"] = mo > 0 ? mt / mo : 0;
+  state.counters["ours_over_bullet"] = mt > 0 ? mo / mt : 0;
+  state.counters["pairs_ours"] = static_cast<double>(ourPairs) / steps;
+  state.counters["pairs_bullet"] = static_cast<double>(theirPairs) / steps;
+  state.counters["steps_pairs_differ"] = static_cast<double>(stepsApart);
+  state.counters["pairs_disagreeing"] = static_cast<double>(disagreements);
+  // Comparing times of different work would mean nothing.
+  if (disagreements) state.SkipWithError("ours and Bullet found different pairs");
 }
-BENCHMARK(BM_PhysicsStepBesideBullet)->Args({300, 20000})->Args({300, 2000});
+BENCHMARK(BM_PhysicsStepBesideBullet)
+    ->Args({300, 20000})
+    ->Args({3000, 200000})
+    ->Args({30000, 2000000})
+    ->Args({30000, 20000});
 #endif
 
 // A ray through the scene: along the road ahead of a car (500 units, the
@@ -202,7 +282,7 @@ void BM_Raycast(benchmark::State& state) {
   };
   std::vector<R> rays;
   for (int i = 0; i < 64; ++i) {
-    const qv::Vec3 o{u(-6, 6), 1, u(0, road.length)};
+    const qv::Vec3 o{u(-6, 6), 1, u(-road.length / 2, road.length / 2)};
     rays.push_back({o, i % 4 ? qv::Vec3{0, 0, 1} : qv::Vec3{u(-1, 1), u(-0.2f, 0.2f), u(-1, 1)}});
   }
   std::size_t k = 0;

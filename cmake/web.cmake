@@ -45,7 +45,7 @@ endforeach()
 list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/(http_client|host_device)\\.cpp$")
 list(FILTER WEB_GAME_SRCS EXCLUDE REGEX ".*/local_ad_server\\.cpp$")
 set(_d ${CMAKE_SOURCE_DIR}/src/desktop)
-set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_capture.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
+set(WEB_SHARED_SRCS ${_d}/gl_api.cpp ${_d}/gl_capture.cpp ${_d}/gl_front_end.cpp ${_d}/gl_resources.cpp ${_d}/gl_renderer.cpp ${_d}/gl_overlay.cpp
                     ${_d}/font_atlas.cpp ${_d}/input_shaping.cpp ${_d}/desktop_vantor_ads_sdk.cpp ${_d}/png_file.cpp
                     ${CMAKE_SOURCE_DIR}/src/app/state_dump.cpp ${CMAKE_SOURCE_DIR}/src/app/game_inspection.cpp ${CMAKE_SOURCE_DIR}/src/app/screen_point.cpp)
 qv_folder_sources(WEB_SRCS web)

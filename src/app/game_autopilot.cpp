@@ -171,6 +171,19 @@ Meets meets(const Vehicle& car, float x, const std::vector<Near>& near) {
   return m;
 }
 
+// Whether heading for x comes closer to any of `near` than the margin: meets'
+// close test alone, stopping at the first.
+bool closesIn(const Vehicle& car, float x, const std::vector<Near>& near) {
+  const float gap = x - car.x;
+  const float absGap = std::fabs(gap);
+  for (const Near& n : near) {
+    const float xa = car.x + std::copysign(std::min(absGap, n.reach0), gap);
+    const float xb = car.x + std::copysign(std::min(absGap, n.reach1), gap);
+    if (contactIn(car, xa, xb, n.t0, n.lo, n.hi)) return true;
+  }
+  return false;
+}
+
 // How many of the pick-ups heading for x collects: contactIn's band test
 // alone, without branches, as only whether it touches counts.
 int pickedUp(const Vehicle& car, float x, const std::vector<Near>& gains) {
@@ -211,12 +224,24 @@ Plan planLane(const Vehicle& car, const std::vector<Obstacle>& traffic, float ho
   Plan best{here, std::nullopt, std::nullopt};
   if (p.near.empty() && p.gains.empty()) return best;
   double bestCost = std::numeric_limits<double>::infinity();
+  // A contact comes at most two horizons on (the window's start plus the
+  // sideways sweep within it), so up to this horizon the contact terms below
+  // never lower a cost: a lane whose other terms alone do not beat the best
+  // cannot win, and its traffic need not be looked at.
+  const bool contactsOnlyAdd = horizon <= 50;
+  // No lane collects more than every pick-up: a lane that would not beat the
+  // best with all of them (less a little for rounding) need not count its own.
+  const double mostGain = kPickupWorth * static_cast<double>(p.gains.size()) + 1e-6;
   forEachLane(car, here, [&](float x) {
-    const Meets m = meets(car, x, p.near);
     // Touching nothing always beats a touch, keeping the margin beats coming
     // closer; then the latest of either, then pick-ups, distance and the middle.
     double cost = std::fabs(x - car.x) + 0.25 * std::fabs(x - middle);
+    // Past both the vehicle and the middle the cost only grows with x, so the
+    // lanes after one ruled out so are ruled out too.
+    if (contactsOnlyAdd && !(cost - mostGain < bestCost)) return x >= car.x && x >= middle;
     for (int k = pickedUp(car, x, p.gains); k > 0; --k) cost -= kPickupWorth;
+    if (contactsOnlyAdd && !(cost < bestCost)) return false;
+    const Meets m = meets(car, x, p.near);
     if (m.close) cost += 1e5 - *m.close * 1e3;
     if (m.hit) cost += 1e8 - *m.hit * 1e6;
     if (cost < bestCost) {
@@ -238,7 +263,7 @@ bool hasClearLane(const Vehicle& car, const std::vector<Obstacle>& traffic, floa
   prepare(car, traffic, horizon, kNone, p);
   if (p.near.empty()) return true;
   bool clear = false;
-  forEachLane(car, std::clamp(car.x, car.lo, car.hi), [&](float x) { return clear = !meets(car, x, p.near).close; });
+  forEachLane(car, std::clamp(car.x, car.lo, car.hi), [&](float x) { return clear = !closesIn(car, x, p.near); });
   return clear;
 }
 
@@ -261,6 +286,19 @@ GameAutopilot::Kind GameAutopilot::kindOf(const GameObject& o) {
                                                                  : Kind::Other;
   }
   return k.kind;
+}
+
+const std::vector<GameAutopilot::Candidate>& GameAutopilot::candidates(const Engine& engine) {
+  // Most objects are neither traffic nor a pick-up: the list of those that are
+  // is kept until an object is made, removed, renamed or retagged.
+  if (engine.namingEpoch() == candidatesEpoch_ && !candidatesStale_) return candidates_;
+  candidatesStale_ = false;
+  candidatesEpoch_ = engine.namingEpoch();
+  candidates_.clear();
+  engine.forEachObject([&](const GameObject& o) {
+    if (const Kind k = kindOf(o); k != Kind::Other) candidates_.push_back({&o, k});
+  });
+  return candidates_;
 }
 
 void GameAutopilot::setKey(ScriptTarget& input, const char* key, bool& held, bool want) {
@@ -334,32 +372,31 @@ void GameAutopilot::drive(Engine& engine, ScriptTarget& input, playerCarControl&
   std::vector<Obstacle>& pickups = pickups_;
   traffic.clear();
   pickups.clear();
-  engine.forEachObject([&](const GameObject& o) {
-    if (&o == &self || !o.activeInHierarchy()) return;
-    const Kind kind = kindOf(o);
-    if (kind == Kind::Pickup) {
+  for (const Candidate& candidate : candidates(engine)) {
+    const GameObject& o = *candidate.object;
+    if (&o == &self || !o.isLive() || !o.activeInHierarchy()) continue;
+    if (candidate.kind == Kind::Pickup) {
       // Coins and power-ups stand still; only those about to pass matter.
       const Vec3 at = o.transform().position();
-      if (at.z < v.zMin || at.z > v.zMax + v.vz * kHorizon) return;
+      if (at.z < v.zMin || at.z > v.zMax + v.vz * kHorizon) continue;
       if (const Collider* c = colliderOf(o); c && c->enabled()) {
         const Bounds b = c->bounds();
         pickups.push_back({b.min().x, b.max().x, b.min().z, b.max().z, 0});
       }
-      return;
+      continue;
     }
-    if (kind != Kind::Traffic) return;
     // Most traffic is far behind or far ahead: a rough box around its position
     // rules it out before its collider is asked for its exact one.
     float vz = 0;
     if (const auto* t = o.getComponent<trafficCar>()) vz = t->speed * o.transform().forward().z;
     const Vec3 at = o.transform().position();
     const Obstacle rough{v.lo, v.hi, at.z - kRoughLength, at.z + kRoughLength, vz};
-    if (!contactTime(v, v.x, rough, kHorizon) && !contactTime(fast, v.x, rough, kHorizon * 1.5f)) return;
+    if (!contactTime(v, v.x, rough, kHorizon) && !contactTime(fast, v.x, rough, kHorizon * 1.5f)) continue;
     const Collider* c = colliderOf(o);
-    if (!c) return;
+    if (!c) continue;
     const Bounds b = c->bounds();
     traffic.push_back({b.min().x, b.max().x, b.min().z, b.max().z, vz});
-  });
+  }
 
   const Plan plan = planLane(v, traffic, kHorizon, pickups, *scratch_);
   float a = 0;

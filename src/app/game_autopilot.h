@@ -70,7 +70,13 @@ class GameAutopilot final : public Autopilot {
     std::uint64_t naming = 0;
     Kind kind = Kind::Other;
   };
+  struct Candidate {
+    const GameObject* object;
+    Kind kind;
+  };
   Kind kindOf(const GameObject& o);
+  // The traffic and pick-ups among the engine's objects, in creation order.
+  const std::vector<Candidate>& candidates(const Engine& engine);
   void drive(Engine& engine, ScriptTarget& input, playerCarControl& car);
   void playAgain(Engine& engine, ScriptTarget& input);
   void setKey(ScriptTarget& input, const char* key, bool& held, bool want);
@@ -91,6 +97,9 @@ class GameAutopilot final : public Autopilot {
   std::vector<Obstacle> traffic_, pickups_;
   std::unique_ptr<PlanScratch> scratch_;
   std::vector<KnownKind> kinds_;
+  std::vector<Candidate> candidates_;
+  std::uint64_t candidatesEpoch_ = 0;
+  bool candidatesStale_ = true;
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // Builder helpers shared by every scene.
 #include "content/content_kit.h"
 
+#include <algorithm>
+
 #include "content/vehicle_models.h"
 
 namespace content {
@@ -43,6 +45,31 @@ qv::Sprite& addSprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int dep
   s.color = color;
   s.depth = depth;
   return s;
+}
+
+qv::TextureFace buttonFace(qv::Color face, std::string caption, qv::Color ink, qv::Rect area) {
+  qv::TextureFace f;
+  f.area = area;
+  f.top = {std::min(1.0f, face.r * 1.25f), std::min(1.0f, face.g * 1.25f), std::min(1.0f, face.b * 1.25f), face.a};
+  f.bottom = {face.r * 0.75f, face.g * 0.75f, face.b * 0.75f, face.a};
+  f.rim = {1, 1, 1, face.a};
+  f.rimWidth = 0.05f;
+  f.radius = 0.3f;
+  f.caption = std::move(caption);
+  f.captionSize = 0.42f;
+  f.ink = ink;
+  return f;
+}
+
+qv::TextureFace panelFace(qv::Rect area) {
+  qv::TextureFace f;
+  f.area = area;
+  f.top = {0.15f, 0.19f, 0.36f, 0.97f};
+  f.bottom = {0.06f, 0.08f, 0.17f, 0.97f};
+  f.rim = {0.95f, 0.78f, 0.22f, 1};
+  f.rimWidth = 0.012f;
+  f.radius = 0.06f;
+  return f;
 }
 
 qv::Label& label(qv::Engine& e, std::string name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,

@@ -11,6 +11,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/render/texture_library.h"
 #include "platform/widgets/widgets.h"
 
 namespace content {
@@ -40,6 +41,13 @@ qv::TextMesh& addText(qv::GameObject& o, std::string text, float size, qv::Color
 qv::Sprite& addSprite(qv::GameObject& o, qv::Rect rect, qv::Color color, int depth);
 qv::Label& label(qv::Engine& e, std::string name, qv::GameObject& parent, qv::Rect rect, std::string text, int size,
                  int depth);
+
+// The look of the prompts' buttons and panels, drawn sharp at any size: a rounded
+// button of `face` with a white rim and an optional caption, covering `area` of its
+// rectangle; a dark panel in a gold frame.
+qv::TextureFace buttonFace(qv::Color face, std::string caption = {}, qv::Color ink = qv::Color::white(),
+                           qv::Rect area = {0, 0, 1, 1});
+qv::TextureFace panelFace(qv::Rect area = {0, 0, 1, 1});
 
 // A mesh part; rotation in Euler degrees.
 qv::MeshPart boxPart(qv::Vec3 offset, qv::Vec3 size, qv::Color color = qv::Color::white());
@@ -82,6 +90,9 @@ inline constexpr const char* kPanel = "panel";
 inline constexpr const char* kTiltPhone = "tiltPhone";
 inline constexpr const char* kFlame = "flame";
 inline constexpr const char* kGroundShadow = "groundShadow";
+inline constexpr const char* kPromptPanel = "promptPanel";
+inline constexpr const char* kPromptButton = "promptButton";
+inline constexpr const char* kVideoButton = "videoButton";
 // Every texture the content draws, for checks that nothing points at a missing one.
 std::vector<std::string> all();
 }  // namespace tex

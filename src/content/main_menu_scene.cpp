@@ -11,6 +11,7 @@
 
 #include "content/content_kit.h"
 #include "content/reward_offer.h"
+#include "content/sounds.h"
 #include "content/vehicle_models.h"
 #include "core/sound_controller.h"
 #include "core/total_coins.h"
@@ -33,7 +34,6 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture_library.h"
 #include "platform/sound/audio_source.h"
-#include "platform/sound/synth.h"
 #include "platform/widgets/widgets.h"
 #include "shell/privacy_policy_script.h"
 
@@ -146,26 +146,23 @@ class Builder {
   qv::Engine& e_;
 };
 
-qv::ClipPtr beep(const char* name, float hz, float seconds) {
-  return qv::synthTone(name, hz, seconds, qv::Waveform::Square);
-}
-
 // The effect sources and the background loop, which the controller switches off in the
-// menu scenes.
+// menu scenes. The clips are the run's, so a menu click is as soft as an in-run one.
 void buildSounds(Builder& b) {
+  const content::SoundClips& clips = content::soundClips();
   auto& soundObj = b.object("SoundController", nullptr, {});
   auto& sound = soundObj.addComponent<SoundController>();
   auto& srcA = soundObj.addComponent<qv::AudioSource>();
   auto& srcB = soundObj.addComponent<qv::AudioSource>();
   sound.audioSources = {qv::Ref<qv::AudioSource>(&srcA), qv::Ref<qv::AudioSource>(&srcB)};
-  sound.clickSound = beep("click", 880, 0.05f);
-  sound.Slider = qv::synthSweep("slider", 300, 900, 0.25f);
-  sound.CarCrashSound = qv::synthNoise("crash", 0.6f);
-  sound.coinHitSound = beep("coinHit", 1320, 0.06f);
-  sound.pickUpSound = qv::synthSweep("pickUp", 600, 1600, 0.3f);
+  sound.clickSound = clips.click;
+  sound.Slider = clips.slide;
+  sound.CarCrashSound = clips.crash;
+  sound.coinHitSound = clips.coin;
+  sound.pickUpSound = clips.powerUp;
   auto& bg = b.object("BgSounds", nullptr, {});
   auto& bgSrc = bg.addComponent<qv::AudioSource>();
-  bgSrc.clip = qv::synthTone("menuMusic", 220, 2.0f, qv::Waveform::Triangle);
+  bgSrc.clip = clips.backgroundLoop;
   bgSrc.loop = true;
   sound.BgSoundsObj = qv::Ref<qv::GameObject>(&bg);
 }
@@ -381,8 +378,8 @@ qv::GameObject& buildDailyBonus(Builder& b) {
   auto& bonusBg = bonusPanel.addComponent<qv::Sprite>();
   bonusBg.rect = {0, 0, 360, 220};
   bonusBg.anchor = bonusBg.pivot = {0.5f, 0.5f};
-  // Opaque: the bright PLAY button behind must not show through the message.
-  bonusBg.color = {0.12f, 0.16f, 0.3f, 1};
+  // Nearly opaque: the bright PLAY button behind must not show through the message.
+  bonusBg.texture = content::tex::kPromptPanel;
   bonusBg.depth = 10;
   // The menu behind the message is dimmed, so the panel does not read as
   // dropped across the menu's buttons.
@@ -402,7 +399,7 @@ qv::GameObject& buildDailyBonus(Builder& b) {
   auto& okObj = b.object("BonusOk", &bonusPanel, {});
   auto& okSprite = okObj.addComponent<qv::Sprite>();
   okSprite.rect = {130, 150, 100, 44};
-  okSprite.texture = kButtonNormal;
+  okSprite.texture = content::tex::kPromptButton;
   okSprite.depth = 11;
   okObj.addComponent<qv::Button>().bind(bonus, "Clicked_Bonus_Button_Ok");
   auto& okLabel = b.object("BonusOkLabel", &okObj, {}).addComponent<qv::Label>();

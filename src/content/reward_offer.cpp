@@ -15,7 +15,8 @@ void addRewardOffer(qv::Engine& e) {
 
   // The offer button, bottom right, clear of the menu's own buttons.
   qv::GameObject& button = object(e, "AdCoButton");
-  auto& face = addSprite(button, {-12, -12, 150, 44}, {0.85f, 0.3f, 0.55f, 1}, 5);
+  auto& face = addSprite(button, {-12, -12, 150, 44}, qv::Color::white(), 5);
+  face.texture = tex::kVideoButton;
   face.anchor = face.pivot = {1, 1};
   label(e, "AdCoButtonLabel", button, {0, 0, 150, 44}, "Free video", 18, 6);
   button.addComponent<qv::Button>().bind(offer, "onVideoAddCalling");
@@ -43,16 +44,18 @@ void addRewardOffer(qv::Engine& e) {
   auto& dim = addSprite(prompt, {0, 0, 8000, 8000}, {0, 0, 0, 0.6f}, 39);
   dim.anchor = dim.pivot = {0.5f, 0.5f};
   qv::GameObject& frame = object(e, "videoFrame", &prompt);
-  auto& shade = addSprite(frame, {0, 0, 380, 240}, {0.1f, 0.12f, 0.25f, 0.97f}, 40);
+  auto& shade = addSprite(frame, {0, 0, 380, 240}, qv::Color::white(), 40);
   shade.anchor = shade.pivot = {0.5f, 0.5f};
+  shade.texture = tex::kPromptPanel;
+  // The card holds the texts and the button; the frame behind it is what shows.
   qv::GameObject& bg = object(e, "videoBg", &prompt);
-  auto& card = addSprite(bg, {0, 0, 360, 220}, {0.16f, 0.2f, 0.38f, 1}, 41);
+  auto& card = addSprite(bg, {0, 0, 360, 220}, {0, 0, 0, 0}, 41);
   card.anchor = card.pivot = {0.5f, 0.5f};
   label(e, "lbl", bg, {0, 15, 360, 40}, "Rewards!", 30, 42);
   label(e, "lbl_2", bg, {0, 65, 360, 30}, "You have received", 20, 42);
   label(e, "videoAmount", bg, {0, 100, 360, 40}, "0", 32, 42);
   qv::GameObject& ok = object(e, "okBtn", &bg);
-  addSprite(ok, {120, 160, 120, 44}, {0.2f, 0.7f, 0.3f, 1}, 42);
+  addSprite(ok, {120, 160, 120, 44}, qv::Color::white(), 42).texture = tex::kPromptButton;
   label(e, "Label", ok, {0, 0, 120, 44}, "Claim", 20, 43);
   ok.addComponent<qv::Button>().bind(offer, "videoOkyBtn");
 

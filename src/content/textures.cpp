@@ -74,7 +74,7 @@ namespace tex {
 std::vector<std::string> all() {
   return {kAsphalt,    kCityStreet,        kGrass, kWater,        kNeon,      kWindows,        kCoin,  kMagnet,
           kNitroCan,   kCarPaint,          kBrake, kBrakePressed, kNitrous,   kNitrousPressed, kPause, kPausePressed,
-          kMenuButton, kMenuButtonPressed, kGauge, kPanel,        kTiltPhone, kFlame, kGroundShadow};
+          kMenuButton, kMenuButtonPressed, kGauge, kPanel,        kTiltPhone, kFlame, kGroundShadow, kPromptPanel, kPromptButton, kVideoButton};
 }
 }  // namespace tex
 
@@ -165,6 +165,10 @@ void registerTextures(qv::Engine& e) {
   roundedPanel(lib, tex::kMenuButton, {1, 0.72f, 0.15f}, {0.95f, 0.45f, 0.05f}, {1, 1, 1});
   roundedPanel(lib, tex::kMenuButtonPressed, {0.7f, 0.45f, 0.1f}, {0.6f, 0.3f, 0.05f}, {0.8f, 0.8f, 0.8f});
   roundedPanel(lib, tex::kPanel, {0.1f, 0.12f, 0.2f, 0.9f}, {0.04f, 0.05f, 0.1f, 0.9f}, {0.9f, 0.75f, 0.2f});
+  // The screen prompts (consent, ad waits, daily bonus, reward) in the menu's colours.
+  lib.add(tex::kPromptPanel, panelFace());
+  lib.add(tex::kPromptButton, buttonFace({1, 0.6f, 0.1f, 1}));
+  lib.add(tex::kVideoButton, buttonFace({0.85f, 0.3f, 0.55f, 1}));
 
   // The gauge fill: alpha falls from 1 on the left to 0 on the right, so the
   // cut-out threshold "_Cutoff" = 1 - fill shows exactly the left `fill` part.

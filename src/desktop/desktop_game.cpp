@@ -14,27 +14,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include "desktop/desktop_vantor_ads_sdk.h"
-#include "desktop/gl_capture.h"
+#include "ads/sdk/vantor_ads_sdk.h"
+#include "desktop/gl_front_end.h"
 #include "desktop/gl_overlay.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/mixer_audio_backend.h"
+#include "desktop/overlay_view.h"
 #include "desktop/sdl_input.h"
 #include "platform/core/engine.h"
-#include "platform/core/java_bridge.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
-#include "platform/render/visibility_system.h"
 #include "platform/services/desktop_host_activity.h"
 #include "platform/sound/audio_system.h"
-#include "platform/tweens/tween_system.h"
-#include "platform/widgets/gui_system.h"
-#include "platform/widgets/widget_system.h"
 
 namespace qv {
 
@@ -98,6 +94,8 @@ DesktopGame::~DesktopGame() {
 
 bool DesktopGame::open(std::string& error) {
   keepHeapTopForFrames();
+  std::optional<MixerOpening> sound;
+  if (config_.audio) sound.emplace();
   try {
     window_ = std::make_unique<SdlWindow>(config_.window);
     resources_ = std::make_unique<GlResources>();
@@ -107,20 +105,12 @@ bool DesktopGame::open(std::string& error) {
   }
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
-  installPresentationSystems(e);
-  // The mouse reaches widget buttons and the immediate GUI through the input.
-  e.get<WidgetSystem>().setFollowInput(true);
-  // The game's widgets are laid out for 800 x 480 and grow with the window.
-  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
-                                          static_cast<float>(Screen::kDefaultHeight)});
-  e.get<GuiSystem>().setFollowInput(true);
-  auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
-  renderer_ = renderer.get();
-  e.get<VisibilitySystem>().setBackend(std::move(renderer));
-  overlay_ = &e.set<GlOverlay>(std::make_unique<GlOverlay>(e, *resources_, frame_));
+  const GlPasses passes = installGlFrontEnd(e, *resources_, frame_, config_.seed);
+  renderer_ = passes.renderer;
+  overlay_ = passes.overlay;
   if (config_.audio) {
     try {
-      auto mixer = std::make_unique<MixerAudioBackend>();
+      auto mixer = sound->take();
       mixer_ = mixer.get();
       e.get<AudioSystem>().setBackend(std::move(mixer));
     } catch (const std::exception& ex) {
@@ -128,19 +118,7 @@ bool DesktopGame::open(std::string& error) {
       logWarning(std::string("sound is off: ") + ex.what());
     }
   }
-  // Systems join the frame only from outside it: the ones the scenes reach
-  // for are in place before the first tick.
-  e.get<PhysicsWorld>();
-  e.get<TweenSystem>();
-  e.get<AudioSystem>();
   Screen& screen = e.get<Screen>();
-  // A sized shot is drawn apart, so the window never changes shape for it and
-  // the picture is always one whole frame.
-  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
-    if (shot.width > 0)
-      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
-    return writePng(shot.path, readPicture());
-  };
   screen.setDataFolder(config_.dataDir);
   screen.onResolutionRequest = [this](const ResolutionRequest& r) {
     if (r.fullscreen != window_->fullscreen()) window_->setFullscreen(r.fullscreen);
@@ -156,41 +134,16 @@ bool DesktopGame::open(std::string& error) {
   e.get<Input>().setHasKeyboard(true);
   input_->overlayOpen = [this] { return overlay_->leaderboardsShown(); };
   input_->closeOverlay = [this] { overlay_->hideLeaderboards(); };
-  // Vantor Ads in test mode shows its ads in the window; the configure hook
-  // may put another SDK in place.
-  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e, config_.seed));
+  // The configure hook may put another ad SDK in place: the view is looked up each time.
   auto view = [this]() -> OverlayView* { return dynamic_cast<OverlayView*>(engine_->find<VantorAdsSdk>()); };
   input_->overlayView = view;
   overlay_->overlayView = view;
   layout();
 
   if (hooks_.configure) hooks_.configure(e);
-  if (!config_.dataDir.empty()) {
-    host_ = DesktopHostActivity::install(e.get<JavaBridge>(), config_.dataDir);
-    host_->setShowLeaderboardsListener([this] {
-      host_->takeShowLeaderboardsRequest();
-      std::vector<std::pair<std::string, int>> rows(host_->leaderboards().begin(), host_->leaderboards().end());
-      overlay_->showLeaderboards(std::move(rows));
-    });
-  }
+  if (!config_.dataDir.empty()) host_ = installHostWithLeaderboards(e, *overlay_, config_.dataDir);
   if (hooks_.content) hooks_.content(e);
-  if (e.scenes().size() == 0) {
-    error = "this build has no scenes (the content registered none)";
-    return false;
-  }
-  int index = 0;
-  if (config_.scene) {
-    auto found = e.scenes().resolve(*config_.scene);
-    if (!found) {
-      error = "no scene named '" + *config_.scene + "'";
-      return false;
-    }
-    index = *found;
-  }
-  if (!e.start(index)) {
-    error = "the scene '" + e.scenes().name(index) + "' could not be started";
-    return false;
-  }
+  if (!startFirstScene(e, config_.scene, error)) return false;
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -200,15 +153,8 @@ void DesktopGame::layout() {
   window_->drawableSize(w, h);
   int pw = 0, ph = 0;
   SDL_GetWindowSize(window_->handle(), &pw, &ph);
-  frame_.windowWidth = std::max(w, 1);
-  frame_.windowHeight = std::max(h, 1);
-  frame_.box = Letterbox::fit(frame_.windowWidth, frame_.windowHeight, config_.pictureWidth, config_.pictureHeight);
+  layoutPicture(*engine_, frame_, w, h, config_.pictureWidth, config_.pictureHeight);
   input_->setView(frame_.box, pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1.0f);
-  // The game lays itself out against its picture, not the window with its bars.
-  engine_->get<Screen>().setSize(frame_.box.width, frame_.box.height);
-  engine_->get<WidgetSystem>().setScreenSize(static_cast<float>(frame_.box.width),
-                                             static_cast<float>(frame_.box.height));
-  engine_->get<GuiSystem>().setScreenSize(static_cast<float>(frame_.box.width), static_cast<float>(frame_.box.height));
 }
 
 void DesktopGame::pauseForBackground(bool paused) {
@@ -278,11 +224,7 @@ void DesktopGame::pressPause() {
   in.pointerUp(p.x, p.y);
 }
 
-Picture DesktopGame::readPicture() const {
-  glReadBuffer(GL_BACK);
-  return readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height, frame_.box.width,
-                    frame_.box.height);
-}
+Picture DesktopGame::readPicture() const { return readBackPicture(frame_); }
 
 bool DesktopGame::frame(double dt) {
   SDL_Event ev;

@@ -89,12 +89,83 @@ void GlOverlay::text(std::string_view s, float x, float y, float w, float h, flo
   flush(res_.fontTexture(), FlatMode::Alpha);
 }
 
+void GlOverlay::roundedRect(const Rect& r, float radius, Color top, Color bottom, float gradientTop,
+                            float gradientHeight) {
+  if (r.width <= 0 || r.height <= 0) return;
+  radius = std::clamp(radius, 0.5f, std::min(r.width, r.height) * 0.5f);
+  auto colourAt = [&](float y, float alpha) {
+    const float t = gradientHeight > 0 ? clampf((y - gradientTop) / gradientHeight, 0, 1) : 0;
+    return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                 (top.a + (bottom.a - top.a) * t) * alpha};
+  };
+  auto vertex = [&](Vec2 p, float alpha) {
+    const Color c = colourAt(p.y, alpha);
+    verts_.push_back({p.x, p.y, 0, 0, 0, c.r, c.g, c.b, c.a});
+  };
+  // The outline runs round the four corner arcs, clockwise from the top right
+  // (y grows downwards); each point keeps its outward normal for the soft edge.
+  const int steps = std::clamp(static_cast<int>(radius / 2), 2, 12);
+  const Vec2 centres[4] = {{r.x + r.width - radius, r.y + radius},
+                           {r.x + r.width - radius, r.y + r.height - radius},
+                           {r.x + radius, r.y + r.height - radius},
+                           {r.x + radius, r.y + radius}};
+  ring_.clear();
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= steps; ++i) {
+      const float a = (static_cast<float>(c) + static_cast<float>(i) / static_cast<float>(steps) - 1) * kPi / 2;
+      const Vec2 n{std::cos(a), std::sin(a)};
+      ring_.push_back({centres[c].x + n.x * radius, centres[c].y + n.y * radius, n.x, n.y});
+    }
+  const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  const std::size_t n = ring_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& [ax, ay, anx, any] = ring_[i];
+    const auto& [bx, by, bnx, bny] = ring_[(i + 1) % n];
+    // Half a pixel in, solid; half a pixel out, clear: the edge is smooth without multisampling.
+    const Vec2 ai{ax - anx * 0.5f, ay - any * 0.5f}, bi{bx - bnx * 0.5f, by - bny * 0.5f};
+    const Vec2 ao{ax + anx * 0.5f, ay + any * 0.5f}, bo{bx + bnx * 0.5f, by + bny * 0.5f};
+    vertex(centre, 1);
+    vertex(ai, 1);
+    vertex(bi, 1);
+    vertex(ai, 1);
+    vertex(ao, 0);
+    vertex(bo, 0);
+    vertex(ai, 1);
+    vertex(bo, 0);
+    vertex(bi, 1);
+  }
+}
+
+void GlOverlay::face(const TextureFace& f, const Rect& r, Color tint) {
+  const Rect box{r.x + r.width * f.area.x, r.y + r.height * f.area.y, r.width * f.area.width,
+                 r.height * f.area.height};
+  if (box.width <= 0 || box.height <= 0) return;
+  const float rim = f.rim.a > 0 ? f.rimWidth * box.height : 0;
+  const float radius = f.radius * box.height;
+  if (rim > 0) roundedRect(box, radius, times(f.rim, tint), times(f.rim, tint), box.y, box.height);
+  const Rect inner{box.x + rim, box.y + rim, box.width - 2 * rim, box.height - 2 * rim};
+  if (f.top.a > 0 || f.bottom.a > 0)
+    roundedRect(inner, radius - rim, times(f.top, tint), times(f.bottom, tint), box.y, box.height);
+  flush(0, FlatMode::Rgba);
+  if (f.caption.empty()) return;
+  // A caption wider than the face is made smaller rather than spilling over the rim.
+  float size = f.captionSize * box.height;
+  const float room = inner.width - 2 * std::max(rim, box.height * 0.25f);
+  const float wide = res_.font().layout(f.caption, size).width();
+  if (wide > room && wide > 0) size *= std::max(room, 0.0f) / wide;
+  text(f.caption, inner.x, inner.y, inner.width, inner.height, size, times(f.ink, tint), LineAlign::Center);
+}
+
 void GlOverlay::drawWidgets(TextureLibrary& library) {
   WidgetSystem& widgets = engine_.get<WidgetSystem>();
   for (Widget* w : widgets.visibleWidgets()) {
     const Rect r = w->screenRect();
     const Color c = clamped(w->color);
     if (auto* s = dynamic_cast<Sprite*>(w)) {
+      if (const Texture* t = library.get(s->texture); t && t->face && s->fillMethod == FillMethod::None) {
+        face(*t->face, r, c);
+        continue;
+      }
       const GLuint tex = res_.texture(library, s->texture);
       if (s->fillMethod == FillMethod::Radial) {
         // A clock-wise sweep from twelve o'clock, cut at the rectangle's edge.
@@ -159,10 +230,14 @@ void GlOverlay::drawGui(TextureLibrary& library) {
       text(cmd.text, r.x, r.y, r.width, r.height, size, col, LineAlign::Center);
       continue;
     }
-    const GLuint tex = res_.texture(library, cmd.texture);
-    if (!tex) continue;  // a texture-only control with no texture draws nothing
     // A held button darkens a little, as a pressed state.
     const Color c = cmd.pressed ? times(tint, {0.8f, 0.8f, 0.8f, 1}) : tint;
+    if (const Texture* t = library.get(cmd.texture); t && t->face) {
+      face(*t->face, r, c);
+      continue;
+    }
+    const GLuint tex = res_.texture(library, cmd.texture);
+    if (!tex) continue;  // a texture-only control with no texture draws nothing
     rect(verts_, r.x, r.y, r.width, r.height, c);
     flush(tex, FlatMode::Rgba);
   }

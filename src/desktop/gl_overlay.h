@@ -17,6 +17,7 @@ namespace qv {
 
 class Engine;
 class TextureLibrary;
+struct TextureFace;
 
 class GlOverlay final : public EngineSystem {
  public:
@@ -46,6 +47,11 @@ class GlOverlay final : public EngineSystem {
   void rect(std::vector<FlatVertex>& out, float x, float y, float w, float h, Color c, Vec2 uv0 = {0, 0},
             Vec2 uv1 = {1, 1});
   void text(std::string_view s, float x, float y, float w, float h, float size, Color c, LineAlign align);
+  // A face drawn at the size of `r` (see TextureFace), every colour times `tint`.
+  void face(const TextureFace& f, const Rect& r, Color tint);
+  // A filled rectangle with round corners and a one-pixel soft edge, its colour
+  // running from `top` at y = gradientTop to `bottom` gradientHeight below.
+  void roundedRect(const Rect& r, float radius, Color top, Color bottom, float gradientTop, float gradientHeight);
   void flush(GLuint texture, FlatMode mode);
 
   Engine& engine_;
@@ -54,6 +60,10 @@ class GlOverlay final : public EngineSystem {
   const GlFrame& frame_;
   Mat4 projection_;
   std::vector<FlatVertex> verts_;
+  struct RingPoint {
+    float x, y, nx, ny;
+  };
+  std::vector<RingPoint> ring_;  // kept between faces, so drawing one allocates nothing
   bool leaderboardShown_ = false;
   std::vector<std::pair<std::string, int>> rows_;
 };

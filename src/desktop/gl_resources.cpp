@@ -246,6 +246,47 @@ std::vector<LitVertex> sphereVertices() {
 
 }  // namespace
 
+std::vector<std::uint8_t> nextMipLevel(const std::uint8_t* rgba, int width, int height, int& nextWidth,
+                                       int& nextHeight) {
+  nextWidth = std::max(width / 2, 1);
+  nextHeight = std::max(height / 2, 1);
+  // Where a smaller texel's centre falls between two larger ones: the lower
+  // index and the weight of the upper one.
+  struct Tap {
+    int at;
+    float weight;
+  };
+  auto taps = [](int from, int to) {
+    std::vector<Tap> out(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+      const float c = (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+      const float lo = std::floor(c);
+      out[static_cast<std::size_t>(i)] = {std::clamp(static_cast<int>(lo), 0, from - 1), c - lo};
+    }
+    return out;
+  };
+  const std::vector<Tap> xs = taps(width, nextWidth), ys = taps(height, nextHeight);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nextWidth) * static_cast<std::size_t>(nextHeight) * 4);
+  auto texel = [&](int x, int y, int c) {
+    return static_cast<float>(rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]);
+  };
+  auto blend = [](float a, float b, float w) { return a + (b - a) * w; };
+  std::size_t o = 0;
+  for (const Tap& ty : ys) {
+    const int y1 = std::min(ty.at + 1, height - 1);
+    for (const Tap& tx : xs) {
+      const int x1 = std::min(tx.at + 1, width - 1);
+      for (int c = 0; c < 4; ++c) {
+        const float low = blend(texel(tx.at, ty.at, c), texel(x1, ty.at, c), tx.weight);
+        const float high = blend(texel(tx.at, y1, c), texel(x1, y1, c), tx.weight);
+        out[o++] = static_cast<std::uint8_t>(std::lround(std::clamp(blend(low, high, ty.weight), 0.0f, 255.0f)));
+      }
+    }
+  }
+  return out;
+}
+
 void pushQuad(std::vector<FlatVertex>& out, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, Color col) {
   for (int k : {0, 1, 2, 0, 2, 3})
     out.push_back({c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, col.r, col.g, col.b, col.a});
@@ -400,7 +441,18 @@ GLuint GlResources::texture(const TextureLibrary& library, std::string_view name
   // Library rows run bottom to top, as OpenGL's do: uploaded as they are.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by glGenerateMipmap: Mesa's
+  // software rasteriser generates them with a blit whose shaders it compiles
+  // first, a quarter of the CPU time before the first frame, while these
+  // images are at most a few hundred texels across.
+  int w = t->width, h = t->height;
+  std::vector<std::uint8_t> level;
+  for (GLint k = 1; w > 1 || h > 1; ++k) {
+    int nw = 0, nh = 0;
+    level = nextMipLevel(k == 1 ? t->pixels.data() : level.data(), w, h, nw, nh);
+    w = nw, h = nh;
+    glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

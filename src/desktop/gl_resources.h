@@ -138,6 +138,13 @@ class PassTimer {
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
+// One level smaller of a mipmap chain of RGBA8 texels: each texel is the
+// bilinear sample at its centre (with clamped edges), as the GL's own
+// generation takes it, so a power-of-two side averages pairs and an odd one
+// keeps its middle. Each side halves, rounding down, to at least 1.
+[[nodiscard]] std::vector<std::uint8_t> nextMipLevel(const std::uint8_t* rgba, int width, int height, int& nextWidth,
+                                                     int& nextHeight);
+
 // Appends the two triangles of a quad given by its corners in order around it.
 void pushQuad(std::vector<FlatVertex>& out, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
               Color color);

@@ -19,20 +19,64 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
 }  // namespace
 
+namespace {
+
+// Opens the mixer on the default device: empty, or the reason it cannot.
+std::string openDevice() {
+  if (Mix_OpenAudio(AudioClip::kDefaultSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
+    return std::string("no audio: ") + Mix_GetError();
+  return {};
+}
+
+}  // namespace
+
 MixerAudioBackend::MixerAudioBackend() {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     throw std::runtime_error(std::string("no audio: ") + SDL_GetError());
-  if (Mix_OpenAudio(AudioClip::kDefaultSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    const std::string why = Mix_GetError();
+  if (const std::string why = openDevice(); !why.empty()) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    throw std::runtime_error("no audio: " + why);
+    throw std::runtime_error(why);
   }
+  adopt();
+}
+
+MixerAudioBackend::MixerAudioBackend(Opened) { adopt(); }
+
+void MixerAudioBackend::adopt() {
   int freq = 0, chans = 0;
   Mix_QuerySpec(&freq, &format_, &chans);
   frequency_ = freq;
   outChannels_ = chans;
   channels_ = Mix_AllocateChannels(kInitialChannels);
   owner_.assign(static_cast<std::size_t>(channels_), 0);
+}
+
+MixerOpening::MixerOpening() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = std::string("no audio: ") + SDL_GetError();
+    return;
+  }
+  pending_ = true;
+  thread_ = std::thread([this] { error_ = openDevice(); });
+}
+
+MixerOpening::~MixerOpening() {
+  if (thread_.joinable()) thread_.join();
+  if (!pending_) return;
+  if (error_.empty()) Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<MixerAudioBackend> MixerOpening::take() {
+  if (thread_.joinable()) thread_.join();
+  if (!pending_) throw std::runtime_error(error_);
+  pending_ = false;
+  if (!error_.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error(error_);
+  }
+  error_ = "no audio: the device was taken already";  // for a second take
+  return std::make_unique<MixerAudioBackend>(MixerAudioBackend::Opened{});
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -118,20 +162,28 @@ void MixerAudioBackend::dropFinished() {
   }
 }
 
+float MixerAudioBackend::level(const Voice& v) const {
+  // Copies of one clip share one clip's level: a tick restarted every frame
+  // over itself sounds as loud as one tick, not as a buzz over everything else.
+  int copies = 0;
+  for (const auto& [id, other] : voices_) copies += other.chunk == v.chunk ? 1 : 0;
+  return std::clamp(v.volume, 0.0f, 1.0f) / static_cast<float>(std::max(1, copies));
+}
+
 float MixerAudioBackend::worstCasePeak() const {
   float sum = 0;
-  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * level(v);
   return sum * gain_;
 }
 
 void MixerAudioBackend::balance() {
   float sum = 0;
-  for (const auto& [id, v] : voices_) sum += v.chunk->peak * std::clamp(v.volume, 0.0f, 1.0f);
+  for (const auto& [id, v] : voices_) sum += v.chunk->peak * level(v);
   gain_ = sum > kHeadroom ? kHeadroom / sum : 1.0f;
   // Rounded down: the mixer's 128 volume steps must not add back what the
   // gain took off.
   for (const auto& [id, v] : voices_)
-    Mix_Volume(v.channel, static_cast<int>(std::floor(std::clamp(v.volume, 0.0f, 1.0f) * gain_ * MIX_MAX_VOLUME)));
+    Mix_Volume(v.channel, static_cast<int>(std::floor(level(v) * gain_ * MIX_MAX_VOLUME)));
 }
 
 VoiceId MixerAudioBackend::startVoice(const VoiceRequest& request) {

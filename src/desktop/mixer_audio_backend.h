@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,9 @@ class MixerAudioBackend final : public AudioBackend {
   // SDL's reason when there is no audio output.
   MixerAudioBackend();
   ~MixerAudioBackend() override;
+  // On a device that MixerOpening opened.
+  struct Opened {};
+  explicit MixerAudioBackend(Opened);
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
@@ -31,7 +35,8 @@ class MixerAudioBackend final : public AudioBackend {
   void setVoicePitch(VoiceId id, float pitch) override;
 
   // At most this many copies of one clip sound at once; a further start
-  // cuts the oldest copy (a count-up asks for its tick every frame).
+  // cuts the oldest copy (a count-up asks for its tick every frame). The
+  // copies sounding together share the level of one.
   static constexpr int kMaxCopiesOfAClip = 3;
   // The loudest the mix may get: the peaks of every playing voice, each at
   // its volume, add up to no more than this share of full scale, so the sum
@@ -48,6 +53,7 @@ class MixerAudioBackend final : public AudioBackend {
   [[nodiscard]] std::size_t cachedClipCount() const noexcept { return chunks_.size(); }
 
  private:
+  void adopt();
   struct Chunk {
     ClipPtr clip;  // keeps the samples' owner alive as long as the chunk
     std::vector<Uint8> bytes;
@@ -72,6 +78,8 @@ class MixerAudioBackend final : public AudioBackend {
   int freeChannel();
   void release(VoiceId id);
   void dropFinished();
+  // A voice's volume before the mix gain, its clip's other copies counted.
+  [[nodiscard]] float level(const Voice& v) const;
   // Works out the mix gain from what plays now and applies it to every channel.
   void balance();
   static void pitchEffect(int channel, void* stream, int length, void* state);
@@ -85,6 +93,28 @@ class MixerAudioBackend final : public AudioBackend {
   float gain_ = 1;
   std::vector<VoiceId> owner_;                   // per mixer channel: the voice on it, 0 when none
   std::map<VoiceId, Voice> voices_;              // live voices, oldest first
+};
+
+// Opening the default device takes from a few to a hundred milliseconds (a
+// sound server to reach, ALSA's configuration to read), so the window game
+// opens it on a thread of its own while the window and its GL context start.
+// SDL's audio subsystem is started and stopped on the thread that made this
+// object; the other thread only opens the device.
+class MixerOpening {
+ public:
+  MixerOpening();
+  // A device that was opened but never taken is closed.
+  ~MixerOpening();
+  MixerOpening(const MixerOpening&) = delete;
+  MixerOpening& operator=(const MixerOpening&) = delete;
+  // Waits for the opening: the backend on the device, or std::runtime_error
+  // with SDL's reason when there is no audio output. Once only.
+  std::unique_ptr<MixerAudioBackend> take();
+
+ private:
+  std::thread thread_;
+  std::string error_;
+  bool pending_ = false;  // the subsystem is up and nothing was taken yet
 };
 
 }  // namespace qv

@@ -7,6 +7,11 @@
 namespace qv {
 
 bool SdlWindow::displayAvailable(std::string* why) {
+  // A display found stays open for the process: connecting to it again for
+  // the window would double SDL's video start-up (the display connection and
+  // the input method's tables), a tenth of the time to the first frame.
+  static bool kept = false;
+  if (kept) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
     return false;
@@ -16,11 +21,12 @@ bool SdlWindow::displayAvailable(std::string* why) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
   const bool asked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (invisible && !asked) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     return false;
   }
+  kept = true;
   return true;
 }
 

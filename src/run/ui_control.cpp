@@ -1,6 +1,8 @@
 // Press and release rules of the in-run buttons; brake and nitrous keys.
 #include "run/ui_control.h"
 
+#include <algorithm>
+
 #include "core/menu_ray.h"
 #include "core/sound_controller.h"
 #include "platform/core/engine.h"
@@ -21,8 +23,17 @@ std::string UIControl::rayHit(float x, float y) {
 void UIControl::update() {
   auto& in = qv::engine().get<qv::Input>();
   qv::Vec3 p = in.mousePosition();
+  pointer_ = kPrimary;
   if (in.getMouseButtonDown(0)) downState(p.x, p.y, p.z);
   if (in.getMouseButtonUp(0)) upState(p.x, p.y, p.z);
+  // Each further finger presses and releases on its own.
+  for (const qv::Touch& t : in.touches()) {
+    if (t.primary) continue;
+    pointer_ = t.id;
+    if (t.down) downState(t.position.x, t.position.y, 0);
+    if (t.up) upState(t.position.x, t.position.y, 0);
+  }
+  pointer_ = kPrimary;
   auto* gauge = NitrousIndicator::Static.get();
   if (in.getKeyUp("Up") || in.getKeyUp("RightControl")) {
     if (gauge) gauge->isNitrousOn = false;
@@ -43,9 +54,16 @@ void UIControl::update() {
   }
 }
 
+bool UIControl::heldByAnother(std::string_view button) const {
+  return std::any_of(pressedBy_.begin(), pressedBy_.end(),
+                     [&](const auto& p) { return p.first != pointer_ && p.second == button; });
+}
+
 void UIControl::downState(float x, float y, float) {
   std::string name = rayHit(x, y);
+  std::erase_if(pressedBy_, [this](const auto& p) { return p.first == pointer_; });
   if (name.empty()) return;
+  if (name == "BrakeButton" || name == "NitrousButton" || name == "pauseIngame") pressedBy_.emplace_back(pointer_, name);
   auto* sound = SoundController::Static.get();
   if (sound) sound->PlayClickSound();
   auto pressed = [this](std::size_t i) {
@@ -75,10 +93,15 @@ void UIControl::downState(float x, float y, float) {
 }
 
 void UIControl::upState(float x, float y, float) {
-  menus::setLook(pauseButtonRenderer, pauseButtonTex, 0);
-  menus::setLook(nitrousButtonRenderer, nitrousButton, 0);
-  menus::setLook(brakeRenderer, brakeButtonTex, 0);
-  isBrakesOn = false;
+  std::erase_if(pressedBy_, [this](const auto& p) { return p.first == pointer_; });
+  // With one pointer (a mouse, a single finger) nothing else holds a button,
+  // and a release lets go of all of them.
+  if (!heldByAnother("pauseIngame")) menus::setLook(pauseButtonRenderer, pauseButtonTex, 0);
+  if (!heldByAnother("NitrousButton")) menus::setLook(nitrousButtonRenderer, nitrousButton, 0);
+  if (!heldByAnother("BrakeButton")) {
+    menus::setLook(brakeRenderer, brakeButtonTex, 0);
+    isBrakesOn = false;
+  }
   qv::Engine& e = qv::engine();
   std::string name = rayHit(x, y);
   if (name == "PlayAgain") {
@@ -104,7 +127,7 @@ void UIControl::upState(float x, float y, float) {
     menus::hide(NitrousUiParent);
     menus::hide(pauseButton);
     menus::hide(TutParent);
-  } else if (name == "NitrousButton") {
+  } else if (name == "NitrousButton" && !heldByAnother("NitrousButton")) {
     if (auto* gauge = NitrousIndicator::Static.get()) gauge->isNitrousOn = false;
     playerCarControl::isDoubleSpeed = 1;
   }

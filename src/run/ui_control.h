@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -45,5 +47,15 @@ class UIControl : public qv::Behaviour<UIControl> {
  private:
   // Name of the object whose collider the ray from the UI camera hits, or empty.
   std::string rayHit(float x, float y);
+  // Whether a pointer other than the one now releasing still holds `button`
+  // pressed: a thumb on the brake keeps it while another finger lifts.
+  [[nodiscard]] bool heldByAnother(std::string_view button) const;
+
+  // The pointer whose press or release is being handled (kPrimary for the
+  // primary pointer, else a finger's id), and which of the held buttons each
+  // pointer now down pressed.
+  static constexpr int kPrimary = -1;
+  int pointer_ = kPrimary;
+  std::vector<std::pair<int, std::string>> pressedBy_;
   static inline qv::ProcessReset reset_{[] { isBrakesOn = false; }};
 };

@@ -8,26 +8,19 @@
 #include <algorithm>
 
 #include "ads/sdk/ad_settings.h"
+#include "ads/sdk/vantor_ads_sdk.h"
 #include "app/game_inspection.h"
 #include "content/content.h"
-#include "desktop/desktop_vantor_ads_sdk.h"
-#include "desktop/gl_capture.h"
+#include "desktop/gl_front_end.h"
 #include "desktop/gl_overlay.h"
-#include "desktop/gl_renderer.h"
 #include "platform/core/engine.h"
-#include "platform/core/java_bridge.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/screen.h"
-#include "platform/render/visibility_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/desktop_host_activity.h"
 #include "platform/sound/audio_system.h"
-#include "platform/tweens/tween_system.h"
-#include "platform/widgets/gui_system.h"
-#include "platform/widgets/widget_system.h"
 #include "web/browser_input.h"
 #include "web/web_audio_backend.h"
 #include "web/web_services.h"
@@ -74,84 +67,41 @@ bool WebGame::open(std::string& error) {
   }
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
-  installPresentationSystems(e);
-  e.get<WidgetSystem>().setFollowInput(true);
-  e.get<WidgetSystem>().setReferenceSize({static_cast<float>(Screen::kDefaultWidth),
-                                          static_cast<float>(Screen::kDefaultHeight)});
-  e.get<GuiSystem>().setFollowInput(true);
-  auto renderer = std::make_unique<GlRenderer>(*resources_, frame_);
-  renderer_ = renderer.get();
-  e.get<VisibilitySystem>().setBackend(std::move(renderer));
-  overlay_ = &e.set<GlOverlay>(std::make_unique<GlOverlay>(e, *resources_, frame_));
+  const GlPasses passes = installGlFrontEnd(e, *resources_, frame_, config_.seed);
+  renderer_ = passes.renderer;
+  overlay_ = passes.overlay;
   e.get<AudioSystem>().setBackend(std::make_unique<WebAudioBackend>());
-  e.get<PhysicsWorld>();
-  e.get<TweenSystem>();
-  e.get<AudioSystem>();
+  const std::filesystem::path dir = config_.persistentStorage ? kWebDataDir : "/tmp/quorvane";
   Screen& screen = e.get<Screen>();
-  // As in the window game: a sized shot is drawn apart, off-screen.
-  screen.screenshotWriter = [this](const ScreenshotRequest& shot) {
-    if (shot.width > 0)
-      return writePng(shot.path, drawPictureApart(*engine_, *renderer_, *overlay_, frame_, shot.width, shot.height));
-    glReadBuffer(GL_BACK);
-    return writePng(shot.path, readPixels(frame_.box.x, frame_.windowHeight - frame_.box.y - frame_.box.height,
-                                          frame_.box.width, frame_.box.height));
-  };
-  screen.setDataFolder(config_.persistentStorage ? kWebDataDir : "/tmp/quorvane");
+  screen.setDataFolder(dir);
   // The page decides the canvas's size; a request for another is only noted.
   screen.onResolutionRequest = [](const ResolutionRequest& r) {
     logInfo("screen: the browser keeps its size (asked for " + std::to_string(r.width) + "x" +
             std::to_string(r.height) + ")");
   };
-  // Test-mode Vantor Ads draw their ads on the canvas, as in the window.
-  e.set<VantorAdsSdk>(std::make_unique<DesktopVantorAdsSdk>(e));
   overlay_->overlayView = [this]() -> OverlayView* { return overlayView(); };
 
   e.set<SettingsStore>(openWebSettings(config_.persistentStorage));
   e.set<Random>(std::make_unique<Random>(config_.seed));
   e.set<UrlOpener>(std::make_unique<WebUrlOpener>());
-  const std::filesystem::path dir = config_.persistentStorage ? kWebDataDir : "/tmp/quorvane";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   e.set<Analytics>(std::make_unique<JsonlAnalytics>(dir));
-  host_ = DesktopHostActivity::install(e.get<JavaBridge>(), dir);
-  host_->setShowLeaderboardsListener([this] {
-    host_->takeShowLeaderboardsRequest();
-    std::vector<std::pair<std::string, int>> rows(host_->leaderboards().begin(), host_->leaderboards().end());
-    overlay_->showLeaderboards(std::move(rows));
-  });
+  host_ = installHostWithLeaderboards(e, *overlay_, dir);
   if (!config_.adServer.empty()) {
     std::string why;
     if (!setAdServerBase(config_.adServer, &why)) logWarning("ads: the ad server address is not usable: " + why);
   }
   inspection_ = std::make_unique<GameInspection>(host_);
   ::registerContent(e);
-  int index = 0;
-  if (config_.scene) {
-    auto found = e.scenes().resolve(*config_.scene);
-    if (!found) {
-      error = "no scene named '" + *config_.scene + "'";
-      return false;
-    }
-    index = *found;
-  }
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   layout(w, h);
-  if (!e.start(index)) {
-    error = "the scene '" + e.scenes().name(index) + "' could not be started";
-    return false;
-  }
-  return true;
+  return startFirstScene(e, config_.scene, error);
 }
 
 void WebGame::layout(int width, int height) {
-  frame_.windowWidth = std::max(width, 1);
-  frame_.windowHeight = std::max(height, 1);
-  frame_.box = Letterbox::fit(frame_.windowWidth, frame_.windowHeight, Screen::kDefaultWidth, Screen::kDefaultHeight);
-  const float bw = static_cast<float>(frame_.box.width), bh = static_cast<float>(frame_.box.height);
-  engine_->get<Screen>().setSize(frame_.box.width, frame_.box.height);
-  engine_->get<WidgetSystem>().setScreenSize(bw, bh);
-  engine_->get<GuiSystem>().setScreenSize(bw, bh);
+  layoutPicture(*engine_, frame_, width, height, Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 OverlayView* WebGame::overlayView() {
@@ -184,37 +134,42 @@ void WebGame::setHidden(bool hidden) {
 
 void WebGame::pointer(PointerPhase phase, int id, float x, float y) {
   if (!engine_ || paused_) return;
-  const bool down = phase == PointerPhase::Down;
-  const bool up = phase == PointerPhase::Up || phase == PointerPhase::Cancel;
-  if (down) pointers_[id] = {x, y};
-  if (up && !pointers_.erase(id)) return;  // never pressed on the canvas
-  if (phase == PointerPhase::Move) {
-    if (!pointers_.contains(id)) return;
-    pointers_[id] = {x, y};
-  }
   Input& in = engine_->get<Input>();
-  OverlayView* v = overlayView();
-  if (v && v->overlayCoversAll()) {
-    if (!(phase == PointerPhase::Move)) v->overlayPointer(down, topLeft(x, y));
-    return;
-  }
-  if (phase == PointerPhase::Move) {
-    const Vec2 bl = frame_.box.toBottomLeft(x, y);
-    in.pointerMove(bl.x, bl.y);
-    return;
-  }
-  if (v && v->overlayPointer(down, topLeft(x, y))) return;
-  if (overlay_->leaderboardsShown()) {
-    if (up) overlay_->hideLeaderboards();
-    return;
-  }
-  // Every finger presses and releases as the primary pointer where it is: a
-  // thumb on the brake and another tapping pause both reach the game.
   const Vec2 bl = frame_.box.toBottomLeft(x, y);
-  if (down)
-    in.pointerDown(bl.x, bl.y);
-  else
-    in.pointerUp(bl.x, bl.y);
+  OverlayView* v = overlayView();
+  if (phase == PointerPhase::Down) {
+    if (pointers_.contains(id)) return;
+    // A press belongs to whatever it landed on, and so does its release: a
+    // finger that pressed the game lifts in the game, whatever came up since.
+    PointerOwner owner = PointerOwner::Game;
+    // A view over everything takes every press (overlayPointer says so too).
+    if (v && (v->overlayPointer(true, topLeft(x, y)) || v->overlayCoversAll()))
+      owner = PointerOwner::Overlay;
+    else if (overlay_->leaderboardsShown())
+      owner = PointerOwner::Leaderboards;
+    pointers_[id] = owner;
+    if (owner == PointerOwner::Game) in.touchDown(id, bl.x, bl.y);
+    return;
+  }
+  const auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;  // never pressed on the canvas, or let go of with everything else
+  const PointerOwner owner = it->second;
+  if (phase == PointerPhase::Move) {
+    if (owner == PointerOwner::Game) in.touchMove(id, bl.x, bl.y);
+    return;
+  }
+  pointers_.erase(it);
+  switch (owner) {
+    case PointerOwner::Game:
+      in.touchUp(id, bl.x, bl.y);
+      break;
+    case PointerOwner::Overlay:
+      if (v) v->overlayPointer(false, topLeft(x, y));
+      break;
+    case PointerOwner::Leaderboards:
+      overlay_->hideLeaderboards();
+      break;
+  }
 }
 
 void WebGame::key(std::string_view code, bool down) {

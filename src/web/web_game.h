@@ -45,7 +45,9 @@ class WebGame {
   // One animation frame; dtMs from the browser's clock.
   void frame(double dtMs);
 
-  // A pointer (mouse or one finger) in canvas pixels, origin top left.
+  // A pointer (the mouse or one finger) in canvas pixels, origin top left.
+  // Each reaches the game as a pointer of its own; the first one down is also
+  // the primary pointer.
   void pointer(PointerPhase phase, int id, float x, float y);
   void key(std::string_view domCode, bool down);
   void motion(Vec3 includingGravity);
@@ -79,8 +81,10 @@ class WebGame {
   bool shotRequested_ = false;
   double elapsed_ = 0;
   long long frames_ = 0;
-  // Fingers and the mouse now down, by the page's pointer id.
-  std::map<int, Vec2> pointers_;
+  // Fingers and the mouse now down, by the page's pointer id, with what each
+  // pressed: the game (each its own pointer there), an ad view, the leaderboards.
+  enum class PointerOwner { Game, Overlay, Leaderboards };
+  std::map<int, PointerOwner> pointers_;
   TiltRamp keys_;
   bool left_[2] = {false, false}, right_[2] = {false, false};  // arrow, letter
   bool motionSeen_ = false;

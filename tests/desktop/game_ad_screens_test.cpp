@@ -120,7 +120,20 @@ TEST_F(GameAdScreens, APlayerSeesTheTestAdsAroundTheMenus) {
       for (const auto& cmd : engine().get<qv::GuiSystem>().drawCommands())
         if (cmd.rect == qv::Rect{19, 560, 494, 164}) found = true;
       EXPECT_TRUE(found) << "no GUI control at the quit button's place";
-      (void)exit;
+      // Across the middle of the quit button, from the panel's gold frame inwards: the
+      // frame, then clear panel, then the button's white rim starting in one step.
+      const int row = kH - 1 - 642;
+      int rim = -1;
+      for (int x = 16; x < 200 && rim < 0; ++x) {
+        const Rgb c = pixelAt(exit, x, row);
+        if (c.r > 230 && c.g > 230 && c.b > 230) rim = x;
+      }
+      ASSERT_GT(rim, 0) << "no white rim on the quit button";
+      EXPECT_GE(rim, 19 + 16) << "the button's face touches the edge of its rectangle";
+      EXPECT_LE(countWhere(exit, 16, row, rim - 2, row + 1, [](Rgb c) { return c.r + c.g + c.b > 200; }), 0)
+          << "something light between the frame and the button";
+      const Rgb before = pixelAt(exit, rim - 2, row);
+      EXPECT_LT(before.r + before.g + before.b, 200) << "a soft, stretched edge: " << qvtest::show(before);
     }
     // The back button's centre: (543.5 + 123.5, 280 + 41) on 800 x 480.
     click(1334, 642);

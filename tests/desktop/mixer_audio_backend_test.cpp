@@ -138,6 +138,22 @@ TEST_F(MixerTest, ManyCopiesOfLoudClipsNeverClip) {
   EXPECT_FLOAT_EQ(mixer->mixGain(), 1) << "a lone tick plays at its own level";
 }
 
+TEST_F(MixerTest, CopiesOfOneClipTogetherAreNoLouderThanOne) {
+  const auto tick = tone("tick", 1.0f, 22050, 0.3f);
+  auto peakOf = [&](int copies) {
+    Tap tap;
+    Mix_SetPostMix(Tap::take, &tap);
+    for (int i = 0; i < copies; ++i) source->playOneShot(tick);
+    wait(0.2);
+    Mix_SetPostMix(nullptr, nullptr);
+    source->stop();
+    return tap.peak();
+  };
+  const int one = peakOf(1);
+  ASSERT_GT(one, 5000);
+  EXPECT_LE(peakOf(3), one + one / 20);
+}
+
 TEST_F(MixerTest, ALoopFollowsItsPitch) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -168,6 +184,57 @@ TEST_F(MixerTest, EmptyClipsAndDisabledSourcesPlayNothing) {
   source->setEnabled(false);
   source->playOneShot(tone("blip", 0.5f));
   EXPECT_EQ(playingChannels(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's audio subsystem is started and stopped as often, whatever the other
+// thread's opening did, and the device goes to one backend only.
+TEST(MixerOpening, HandsTheDeviceOverOnceAndLeavesTheSubsystemAsItFoundIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "the audio subsystem is in use";
+  struct Env {
+    const char* driver;
+    const char* file;  // SDL's disk output, or null
+    bool opens;
+  };
+  const std::string driver = std::getenv("SDL_AUDIODRIVER");
+  const Env cases[] = {
+      {driver.c_str(), nullptr, true},
+      {"disk", "/nonexistent-folder/audio.raw", false},  // the device fails on the other thread
+      {"no-such-driver", nullptr, false},                // the subsystem fails on this one
+  };
+  for (const Env& c : cases) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.file) setenv("SDL_DISKAUDIOFILE", c.file, 1);
+    {
+      qv::MixerOpening opening;
+      if (c.opens) {
+        auto mixer = opening.take();
+        ASSERT_TRUE(mixer);
+        EXPECT_GT(mixer->channelCount(), 0);
+        EXPECT_THROW((void)opening.take(), std::runtime_error);
+      } else {
+        try {
+          (void)opening.take();
+          ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+          EXPECT_NE(std::string(e.what()).find("no audio: "), std::string::npos) << e.what();
+        }
+      }
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  // An opening nobody took closes its device: the next one opens again.
+  { qv::MixerOpening unused; }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  qv::MixerOpening again;
+  EXPECT_TRUE(again.take());
 }
 
 }  // namespace

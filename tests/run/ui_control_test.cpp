@@ -104,6 +104,57 @@ TEST_F(ControlsTest, BrakeHeldFromPressUntilAnyRelease) {
   EXPECT_EQ(tex(ui->brakeRenderer), "brakeNormal");
 }
 
+TEST_F(ControlsTest, EachFingerPressesAndReleasesOnItsOwn) {
+  NitrousIndicator::NitrousCount = 80;
+  // Finger 1 goes down first, so it is also the primary pointer.
+  struct Step {
+    int finger;
+    bool down;
+    const char* button;  // nullptr: off every button
+    bool brake, nitrous, paused;
+    const char* brakeLook;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"brake and nitrous at once, nitrous let go first",
+       {{1, true, "BrakeButton", true, false, false, "brakePressed"},
+        {2, true, "NitrousButton", true, true, false, "brakePressed"},
+        {2, false, "NitrousButton", true, false, false, "brakePressed"},
+        {1, false, nullptr, false, false, false, "brakeNormal"}}},
+      {"the second finger brakes; the first lifts elsewhere",
+       {{1, true, "NitrousButton", false, true, false, "brakeNormal"},
+        {2, true, "BrakeButton", true, true, false, "brakePressed"},
+        {1, false, nullptr, true, true, false, "brakePressed"},
+        {2, false, nullptr, false, true, false, "brakeNormal"}}},
+      {"both on the brake: it holds until the last lifts",
+       {{1, true, "BrakeButton", true, false, false, "brakePressed"},
+        {2, true, "BrakeButton", true, false, false, "brakePressed"},
+        {1, false, nullptr, true, false, false, "brakePressed"},
+        {2, false, nullptr, false, false, false, "brakeNormal"}}},
+      // Last: the pause menu hides the nitrous button.
+      {"brake held while the other thumb taps pause",
+       {{1, true, "BrakeButton", true, false, false, "brakePressed"},
+        {2, true, "pauseIngame", true, false, false, "brakePressed"},
+        {2, false, "pauseIngame", true, false, true, "brakePressed"},
+        {1, false, "BrakeButton", false, false, true, "brakeNormal"}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      const Vec3 p = s.button ? screenOf(s.button) : Vec3{2, 2, 0};
+      s.down ? input().touchDown(s.finger, p.x, p.y) : input().touchUp(s.finger, p.x, p.y);
+      frames();
+      EXPECT_EQ(UIControl::isBrakesOn, s.brake) << c.name << ", step " << i;
+      EXPECT_EQ(NitrousIndicator::Static->isNitrousOn, s.nitrous) << c.name << ", step " << i;
+      EXPECT_EQ(engine().time().timeScale == 0, s.paused) << c.name << ", step " << i;
+      EXPECT_EQ(tex(ui->brakeRenderer), s.brakeLook) << c.name << ", step " << i;
+    }
+    NitrousIndicator::Static->isNitrousOn = false;
+  }
+}
+
 TEST_F(ControlsTest, TheRayReachesFiveHundredUnits) {
   qv::GameObject* b = buttons.at("BrakeButton");
   Vec3 p = b->transform().position();

@@ -100,7 +100,8 @@ describe('a player on a phone', () => {
     await waitDump(page, (d) => playerX(d) < x1 - 1, 'the vehicle to move left');
     await tilt(page, 0);
 
-    // One thumb holds the brake while the other taps pause.
+    // One thumb holds the brake while the other taps pause: each finger is a
+    // pointer of its own, so lifting the second lets go of nothing the first holds.
     const brake = await pointOf(page, 'BrakeButton');
     const thumb = await page.touchscreen.touchStart(brake.x, brake.y);
     await waitDump(page, (d) => d.state.isBrakesOn === true, 'the brake');
@@ -108,8 +109,10 @@ describe('a player on a phone', () => {
     const other = await page.touchscreen.touchStart(pause.x, pause.y);
     await sleep(60);
     await other.end();
-    await waitDump(page, (d) => d.timeScale === 0 && d.active.includes('resume'), 'the pause menu');
+    d = await waitDump(page, (d) => d.timeScale === 0 && d.active.includes('resume'), 'the pause menu');
+    assert.equal(d.state.isBrakesOn, true, 'the brake is still held by the first thumb');
     await thumb.end();
+    await waitDump(page, (d) => d.state.isBrakesOn === false, 'the brake to be let go');
     await touchTap(page, 'resume');
     await waitDump(page, (d) => d.timeScale === 1, 'the run to go on');
 

@@ -32,6 +32,7 @@ Engine::Engine() {
 Engine::~Engine() {
   routines_.clear();
   // Children before parents, without callbacks: the process is going away.
+  names_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
   objects_.clear();
   services_.clear();
@@ -67,7 +68,7 @@ void Engine::tick(float realDelta) {
     time_.fixedTime += Time::kFixedDelta;
     time_.inFixedStep = true;
     time_.deltaTime = Time::kFixedDelta;
-    forEachWith(kCbFixedUpdate, [this](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forEachWith(kCbFixedUpdate, [](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     for (EngineSystem* s : systems_) s->physicsStep(Time::kFixedDelta);
     time_.inFixedStep = false;
     time_.deltaTime = scaled;
@@ -77,7 +78,7 @@ void Engine::tick(float realDelta) {
   for (EngineSystem* s : systems_) s->inputFrame();
 
   // 5. Per-frame game logic.
-  forEachWith(kCbUpdate, [this](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+  forEachWith(kCbUpdate, [](Component& c) { guarded(c, "update", [&] { c.update(); }); });
 
   // 6. Timers after update, so a call scheduled in update with no delay runs
   //    this frame; then routines; then tweens move what update left.
@@ -87,7 +88,7 @@ void Engine::tick(float realDelta) {
 
   // 7. Components created during this frame start before anything is drawn.
   runStarts();
-  forEachWith(kCbLateUpdate, [this](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  forEachWith(kCbLateUpdate, [](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 
   // 8. Visibility and rendering see the final positions of the frame.
   for (EngineSystem* s : systems_) s->afterLateUpdate();
@@ -112,12 +113,17 @@ void Engine::runStarts() {
   // of rounds, in case every start makes another), so nothing created before the
   // frame is drawn misses its start.
   constexpr int kMaxRounds = 64;
+  // What waits is a component not yet enabled; looking at each again every
+  // frame costs a walk over all of them, so it is done only once something
+  // could have changed that (an activity, an enabled flag, a registration).
+  if (activity_ == idleActivity_ && registered_ == idleRegistered_) return;
   for (int round = 0; round < kMaxRounds && !pendingStart_.empty(); ++round)
     if (!runStartRound()) break;
 }
 
 bool Engine::runStartRound() {
   const std::uint64_t registeredBefore = registered_;
+  const std::uint64_t activityBefore = activity_;
   startBatch_.clear();
   startBatch_.swap(pendingStart_);
   startKeep_.clear();
@@ -149,6 +155,9 @@ bool Engine::runStartRound() {
         removeComponentNow(*r.component);
     }
   }
+  // Each component kept waiting was found not enabled in this state.
+  idleActivity_ = activityBefore;
+  idleRegistered_ = registeredBefore;
   return registered_ != registeredBefore;
 }
 
@@ -223,11 +232,13 @@ GameObject& Engine::createObject(std::string name) {
   GameObject& o = *obj;
   o.engineIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  names_.add(o);
   if (building_) {
     buildList_.push_back(&o);
   } else {
     o.live_ = true;
     ++liveObjects_;
+    ++activity_;
   }
   return o;
 }
@@ -238,6 +249,7 @@ GameObject& Engine::createTemplate(std::string name) {
   o.template_ = true;
   o.engineIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  names_.add(o);
   return o;
 }
 
@@ -295,6 +307,7 @@ GameObject& Engine::instantiateTree(const GameObject& original, Transform* paren
   for (GameObject* g : tree) {
     g->live_ = true;
     ++liveObjects_;
+    ++activity_;
     for (auto& c : g->components_) registerComponent(*c);
   }
   for (GameObject* g : tree) runAwakeAndEnable(*g);
@@ -352,9 +365,7 @@ void Engine::queueRemoval(const Removal& r, float delay) {
 void Engine::dontDestroyOnLoad(GameObject& o) { o.transform_.root().gameObject().dontDestroy_ = true; }
 
 GameObject* Engine::find(std::string_view name) const {
-  for (auto& o : objects_)
-    if (o && o->isLive() && o->name_ == name && o->activeInHierarchy()) return o.get();
-  return nullptr;
+  return findNamed(name, [](const GameObject& o) { return o.activeInHierarchy(); });
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
@@ -468,7 +479,10 @@ void Engine::removeObjectNow(GameObject& root) {
     if (g.live_ && !g.template_) --liveObjects_;
     g.transform_.detachFromParent();
     std::size_t idx = g.engineIndex_;
-    if (idx < objects_.size() && objects_[idx].get() == &g) objects_[idx].reset();
+    if (idx < objects_.size() && objects_[idx].get() == &g) {
+      names_.remove(g);
+      objects_[idx].reset();
+    }
   }
   dirty_ = true;
   treeScratch_ = std::move(tree);
@@ -558,6 +572,7 @@ void Engine::loadNow(int index) {
   for (GameObject* g : built) {
     g->live_ = true;
     ++liveObjects_;
+    ++activity_;
     for (auto& c : g->components_) registerComponent(*c);
   }
   for (GameObject* g : built)

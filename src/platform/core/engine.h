@@ -14,6 +14,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/name_index.h"
 #include "platform/core/named_calls.h"
 #include "platform/core/routine.h"
 #include "platform/core/routine_scheduler.h"
@@ -51,6 +52,13 @@ class Engine {
   void dontDestroyOnLoad(GameObject& object);
   // First active live object with that name / tag, in creation order.
   [[nodiscard]] GameObject* find(std::string_view name) const;
+  // The first live object (creation order) of that name for which pred holds, or null.
+  template <class P>
+  [[nodiscard]] GameObject* findNamed(std::string_view name, P&& pred) const {
+    for (GameObject* o : names_.named(name))
+      if (o->isLive() && pred(*o)) return o;
+    return nullptr;
+  }
   [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
@@ -61,6 +69,8 @@ class Engine {
     return nullptr;
   }
   [[nodiscard]] std::size_t liveObjectCount() const noexcept { return liveObjects_; }
+  // Grows whenever an object is made or removed, or its name or tag changes.
+  [[nodiscard]] std::uint64_t namingEpoch() const noexcept { return names_.version(); }
   // Components registered so far (scene loads, instantiations, additions): a
   // frame in which it grows made something.
   [[nodiscard]] std::uint64_t componentsRegistered() const noexcept { return registered_; }
@@ -173,6 +183,7 @@ class Engine {
     double due = 0;
   };
 
+  void activityChanged() noexcept { ++activity_; }
   void registerSystem(EngineSystem* s);
   void unregisterSystem(EngineSystem* s);
   void registerComponent(Component& c);
@@ -210,11 +221,18 @@ class Engine {
   static Engine* current_;
   DispatchList lists_[4];
   std::vector<std::unique_ptr<GameObject>> objects_;
+  NameIndex names_;  // every object in objects_, templates too
   std::vector<Component*> components_;  // creation order; null once removed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by runStarts, which never nests
   std::vector<Component*> startKeep_;
   std::uint64_t registered_ = 0;  // components registered so far, to see a start pass add some
+  // Grows on every change that may enable a component (activity, enabled
+  // flags, objects going live); with registered_ as they were when the last
+  // start pass left only components that were not enabled.
+  std::uint64_t activity_ = 0;
+  std::uint64_t idleActivity_ = ~std::uint64_t{0};
+  std::uint64_t idleRegistered_ = ~std::uint64_t{0};
   bool inStartPass_ = false;
   std::vector<Removal> startRemovals_;  // asked for by a start: done when that pass ends
   std::size_t liveObjects_ = 0;

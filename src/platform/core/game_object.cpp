@@ -2,6 +2,7 @@
 #include "platform/core/game_object.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,12 +16,26 @@ GameObject::~GameObject() {
   transform_.detachFromParent();
   for (Transform* c : transform_.children_) {
     c->parent_ = nullptr;
+    ++Transform::hierarchyVersion_;
     c->invalidatePose();
     c->gameObject().refreshActivity();
   }
 }
 
+void GameObject::setName(std::string n) {
+  const std::string old = std::exchange(name_, std::move(n));
+  namingVersion_ = nextPoseVersion();
+  engine_->names_.rename(*this, old);
+}
+
+void GameObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  namingVersion_ = nextPoseVersion();
+  engine_->names_.retagged();
+}
+
 void GameObject::refreshActivity() noexcept {
+  engine_->activityChanged();
   const Transform* p = transform_.parent();
   activeInHierarchy_ = active_ && (!p || p->gameObject().activeInHierarchy_);
   for (Transform* c : transform_.children_) c->gameObject().refreshActivity();
@@ -113,6 +128,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->engine().activityChanged();
   if (!object_ || !object_->isLive() || !object_->activeInHierarchy()) return;
   Engine& e = object_->engine();
   if (started_ && !removing_) e.relist(*this);

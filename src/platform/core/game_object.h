@@ -26,15 +26,9 @@ class GameObject : public Object {
   GameObject& operator=(const GameObject&) = delete;
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void setName(std::string n) {
-    name_ = std::move(n);
-    namingVersion_ = nextPoseVersion();
-  }
+  void setName(std::string n);
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) {
-    tag_ = std::move(t);
-    namingVersion_ = nextPoseVersion();
-  }
+  void setTag(std::string t);
   // Changes whenever the name or tag does, and no two objects share one, so
   // that a reader can keep what it worked out from them (the versions come
   // from the same never-repeating count as poses).
@@ -155,6 +149,7 @@ class GameObject : public Object {
   friend class Engine;
   friend class Component;
   friend class Transform;
+  friend class NameIndex;
   void attach(std::unique_ptr<Component> c);
   // Runs enable/disable callbacks below this object after a change of the
   // object's effective activity (setActive, re-parenting).

@@ -21,12 +21,6 @@ Quat Quat::normalized() const {
   return {x / l, y / l, z / l, w / l};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
-}
-
 static float wrap360(float d) {
   d = std::fmod(d, 360.0f);
   if (d < 0) d += 360.0f;

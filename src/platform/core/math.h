@@ -76,6 +76,12 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 };
 
+// In the header, so that a move or a bounds test can keep it in registers.
+inline Vec3 Quat::rotate(Vec3 v) const {
+  const Vec3 u{x, y, z};
+  const Vec3 t = cross(u, v) * 2.0f;
+  return v + t * w + cross(u, t);
+}
 inline Vec3 operator*(Quat q, Vec3 v) { return q.rotate(v); }
 Quat slerp(Quat a, Quat b, float t);
 

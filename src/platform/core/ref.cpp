@@ -33,4 +33,7 @@ void HandleTable::release(Id id) {
   freeSlots().push_back(id.slot);
 }
 
+// Out of line, so that every -> keeps only a test and a call.
+void throwEmptyRef() { throw EmptyRefError(); }
+
 }  // namespace qv

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -63,6 +64,13 @@ class Object {
   bool removed_ = false;
 };
 
+// A call through an empty Ref's ->: a fault in the caller, reported where it happens.
+class EmptyRefError : public std::logic_error {
+ public:
+  EmptyRefError() : std::logic_error("a call through an empty qv::Ref") {}
+};
+[[noreturn]] void throwEmptyRef();
+
 template <class T>
 class Ref {
  public:
@@ -78,12 +86,15 @@ class Ref {
     return static_cast<const Object*>(ptr_)->isAlive() ? ptr_ : nullptr;
   }
   explicit operator bool() const noexcept { return get() != nullptr; }
-  // Only for a reference known to be set: through an empty one it asserts in debug
-  // builds (and is undefined otherwise). Use call() for a checked no-op, or test get()
-  // where a result is needed.
-  T* operator->() const noexcept {
+  // Only for a reference known to be set. Through an empty one it asserts in debug
+  // builds; in other builds the call is not made: EmptyRefError is thrown, which ends
+  // the callback it happens in like any failing callback (logged, the frame goes on).
+  // Use call() for a checked no-op, or test get() where a result is needed.
+  T* operator->() const {
     T* p = get();
     assert(p && "-> through an empty qv::Ref");
+    if (!p) [[unlikely]]
+      throwEmptyRef();
     return p;
   }
   template <class F, class... A>

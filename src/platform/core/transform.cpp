@@ -16,8 +16,7 @@ std::uint64_t nextPoseVersion() noexcept {
   return ++last;
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPos_;
+Vec3 Transform::worldPosition() const {
   if (!(cached_ & kHasPosition)) {
     worldPos_ = parent_->transformPoint(localPos_);
     cached_ |= kHasPosition;
@@ -26,8 +25,7 @@ Vec3 Transform::position() const {
   return worldPos_;
 }
 
-Quat Transform::rotation() const {
-  if (!parent_) return localRot_;
+Quat Transform::worldRotation() const {
   if (!(cached_ & kHasRotation)) {
     worldRot_ = parent_->rotation() * localRot_;
     cached_ |= kHasRotation;
@@ -36,8 +34,7 @@ Quat Transform::rotation() const {
   return worldRot_;
 }
 
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
+Vec3 Transform::worldScale() const {
   if (!(cached_ & kHasScale)) {
     worldScale_ = scaleEach(parent_->lossyScale(), localScale_);
     cached_ |= kHasScale;
@@ -51,6 +48,7 @@ void Transform::invalidatePose() noexcept {
   fresh_ = true;
   cached_ = 0;
   version_ = nextPoseVersion();
+  if (watcher_) watcher_->poseMayHaveChanged(*this);
   for (Transform* c : children_) c->invalidatePose();
 }
 
@@ -124,6 +122,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  ++hierarchyVersion_;
   object_->refreshActivity();
   changed();
 }
@@ -136,6 +135,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
   bool wasActive = object_->activeInHierarchy();
   detachFromParent();
   parent_ = p;
+  ++hierarchyVersion_;
   if (p) p->children_.push_back(this);
   object_->refreshActivity();
   changed();

@@ -18,6 +18,20 @@ std::uint64_t nextPoseVersion() noexcept;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when a watched transform's world pose may have changed (its own or an
+// ancestor's local values, or its parent) since the pose was last read, so that
+// a reader need not compare every pose it keeps. Called from inside the change:
+// it must not read or change poses.
+class PoseWatcher {
+ public:
+  virtual void poseMayHaveChanged(Transform& t) noexcept = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class Transform : public Object {
  public:
   explicit Transform(GameObject& owner) : object_(&owner), version_(nextPoseVersion()) {}
@@ -42,9 +56,10 @@ class Transform : public Object {
   void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
   [[nodiscard]] Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
 
-  [[nodiscard]] Vec3 position() const;
-  [[nodiscard]] Quat rotation() const;
-  [[nodiscard]] Vec3 lossyScale() const;
+  // A root's world pose is its local one; a child's is worked out once and kept.
+  [[nodiscard]] Vec3 position() const { return parent_ ? worldPosition() : localPos_; }
+  [[nodiscard]] Quat rotation() const { return parent_ ? worldRotation() : localRot_; }
+  [[nodiscard]] Vec3 lossyScale() const { return parent_ ? worldScale() : localScale_; }
   void setPosition(Vec3 p);
   void setRotation(Quat q);
   [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -78,11 +93,26 @@ class Transform : public Object {
     markRead();
     return version_;
   }
+  // One watcher per transform; `tag` is the watcher's own (it is not copied
+  // with the object). The watcher hears of a change only after it has read the
+  // pose (poseVersion) since the change before.
+  void setPoseWatcher(PoseWatcher* w, std::uint32_t tag = 0) noexcept {
+    watcher_ = w;
+    watchTag_ = tag;
+  }
+  [[nodiscard]] PoseWatcher* poseWatcher() const noexcept { return watcher_; }
+  [[nodiscard]] std::uint32_t watchTag() const noexcept { return watchTag_; }
+  // Changes whenever any transform gains, loses or changes its parent, so that
+  // what was looked up along a chain of parents can be kept until then.
+  [[nodiscard]] static std::uint64_t hierarchyVersion() noexcept { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  [[nodiscard]] Vec3 worldPosition() const;
+  [[nodiscard]] Quat worldRotation() const;
+  [[nodiscard]] Vec3 worldScale() const;
   // Counts the change on the engine, so that queries can tell nothing moved.
   void changed() noexcept;
   // Drops the cached world pose of this transform and everything under it.
@@ -92,6 +122,7 @@ class Transform : public Object {
   void markRead() const noexcept {
     for (const Transform* t = this; t && t->fresh_; t = t->parent_) t->fresh_ = false;
   }
+  static inline std::uint64_t hierarchyVersion_ = 1;
   GameObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -105,7 +136,9 @@ class Transform : public Object {
   enum : std::uint8_t { kHasPosition = 1, kHasRotation = 2, kHasScale = 4 };
   mutable std::uint8_t cached_ = 0;
   mutable bool fresh_ = true;
+  std::uint32_t watchTag_ = 0;
   std::uint64_t version_;
+  PoseWatcher* watcher_ = nullptr;
   mutable Vec3 worldPos_{};
   mutable Quat worldRot_{};
   mutable Vec3 worldScale_{1, 1, 1};

@@ -198,6 +198,9 @@ void Input::queueButton(Queued::Kind kind, int button, float x, float y) {
 void Input::pointerDown(float x, float y) { queueButton(Queued::Down, 0, x, y); }
 void Input::pointerUp(float x, float y) { queueButton(Queued::Up, 0, x, y); }
 void Input::pointerMove(float x, float y) { queue_.push_back({Queued::Move, 0, -1, {x, y, 0}}); }
+void Input::touchDown(int id, float x, float y) { queue_.push_back({Queued::TouchDown, id, -1, {x, y, 0}}); }
+void Input::touchUp(int id, float x, float y) { queue_.push_back({Queued::TouchUp, id, -1, {x, y, 0}}); }
+void Input::touchMove(int id, float x, float y) { queue_.push_back({Queued::TouchMove, id, -1, {x, y, 0}}); }
 void Input::mouseButtonDown(int button, float x, float y) { queueButton(Queued::Down, button, x, y); }
 void Input::mouseButtonUp(int button, float x, float y) { queueButton(Queued::Up, button, x, y); }
 
@@ -212,33 +215,70 @@ void Input::keyUp(std::string_view name) {
 void Input::setAcceleration(Vec3 g) { queue_.push_back({Queued::Accel, 0, -1, g}); }
 void Input::releaseAll() { queue_.push_back({Queued::ReleaseAll, 0, -1, {}}); }
 
+namespace {
+// Edges come from changes of the held state, so a repeated down (key repeat)
+// is no second press, and a down and an up in one frame both show.
+template <class S>
+void hold(S& s, bool press) {
+  if (press && !s.held) s.down = true;
+  if (!press && s.held) s.up = true;
+  s.held = press;
+}
+}  // namespace
+
+void Input::applyButton(bool press, int button, Vec2 at) {
+  hold(buttons_[static_cast<std::size_t>(button)], press);
+  if (button == 0) pointer_ = at;
+  frameEvents_.push_back({press ? PointerEventType::Down : PointerEventType::Up, button, at});
+}
+
+void Input::applyTouch(const Queued& q) {
+  const Vec2 at{q.value.x, q.value.y};
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == q.button && !t.up; });
+  if (q.kind == Queued::TouchDown) {
+    if (it != touches_.end()) return;  // already down: no second press
+    // The first finger on an untouched screen is the primary pointer, as the
+    // mouse is; the others are seen only as touches.
+    const bool primary = !buttons_[0].held &&
+                         std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.primary && !t.up; });
+    touches_.push_back({q.button, at, true, false, primary});
+    if (primary) applyButton(true, 0, at);
+    return;
+  }
+  if (it == touches_.end()) return;  // a finger that never went down here
+  it->position = at;
+  if (q.kind == Queued::TouchUp) it->up = true;
+  if (!it->primary) return;
+  if (q.kind == Queued::TouchUp) {
+    applyButton(false, 0, at);
+  } else {
+    pointer_ = at;
+    frameEvents_.push_back({PointerEventType::Move, 0, at});
+  }
+}
+
 void Input::inputFrame() {
   if (keys_.empty()) keys_.resize(kKeyNames.size());
   for (State& s : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
   frameEvents_.clear();
+  std::erase_if(touches_, [](const Touch& t) { return t.up; });
+  for (Touch& t : touches_) t.down = false;
 
-  // Edges come from changes of the held state, so a repeated down (key repeat)
-  // is no second press, and a down and an up in one frame both show.
-  auto hold = [](State& s, bool press) {
-    if (press && !s.held) s.down = true;
-    if (!press && s.held) s.up = true;
-    s.held = press;
-  };
   for (const Queued& q : queue_) {
     switch (q.kind) {
       case Queued::Down:
-      case Queued::Up: {
-        const bool press = q.kind == Queued::Down;
-        hold(buttons_[static_cast<std::size_t>(q.button)], press);
-        if (q.button == 0) pointer_ = {q.value.x, q.value.y};
-        frameEvents_.push_back(
-            {press ? PointerEventType::Down : PointerEventType::Up, q.button, {q.value.x, q.value.y}});
+      case Queued::Up:
+        applyButton(q.kind == Queued::Down, q.button, {q.value.x, q.value.y});
         break;
-      }
       case Queued::Move:
         pointer_ = {q.value.x, q.value.y};
         frameEvents_.push_back({PointerEventType::Move, 0, pointer_});
+        break;
+      case Queued::TouchDown:
+      case Queued::TouchUp:
+      case Queued::TouchMove:
+        applyTouch(q);
         break;
       case Queued::KeyDown:
       case Queued::KeyUp: {
@@ -251,6 +291,8 @@ void Input::inputFrame() {
       case Queued::ReleaseAll:
         for (State& s : buttons_) s.held = false;
         for (State& s : keys_) s.held = false;
+        // Fingers are forgotten, without up edges.
+        touches_.clear();
         break;
     }
   }

@@ -20,6 +20,15 @@ class Engine;
 
 enum class PointerEventType { Down, Up, Move };
 
+// A finger down now, or lifted this frame (then `up`); a press and release
+// inside one frame has both edges.
+struct Touch {
+  int id = 0;
+  Vec2 position;  // pixels, origin bottom left
+  bool down = false, up = false;
+  bool primary = false;  // this finger also drives the primary pointer
+};
+
 struct PointerEvent {
   PointerEventType type = PointerEventType::Move;
   int button = 0;
@@ -44,6 +53,8 @@ class Input : public EngineSystem, public InputSink {
   [[nodiscard]] Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
   // 1 while the primary pointer is held (the first touch), else 0.
   [[nodiscard]] int touchCount() const { return buttons_[0].held ? 1 : 0; }
+  // Every finger held or lifted this frame, in the order they went down.
+  [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
 
   // Keys by name, case-insensitive ("escape" is "Escape"); an unknown name is
   // a logged error (once per name) and reads as not pressed.
@@ -72,6 +83,9 @@ class Input : public EngineSystem, public InputSink {
   void pointerDown(float x, float y) override;
   void pointerUp(float x, float y) override;
   void pointerMove(float x, float y) override;
+  void touchDown(int id, float x, float y) override;
+  void touchUp(int id, float x, float y) override;
+  void touchMove(int id, float x, float y) override;
   void mouseButtonDown(int button, float x, float y) override;
   void mouseButtonUp(int button, float x, float y) override;
   void keyDown(std::string_view name) override;
@@ -96,7 +110,7 @@ class Input : public EngineSystem, public InputSink {
 
  private:
   struct Queued {
-    enum Kind : std::uint8_t { Down, Up, Move, KeyDown, KeyUp, Accel, ReleaseAll } kind;
+    enum Kind : std::uint8_t { Down, Up, Move, TouchDown, TouchUp, TouchMove, KeyDown, KeyUp, Accel, ReleaseAll } kind;
     int button = 0;
     int key = -1;
     Vec3 value;
@@ -107,9 +121,12 @@ class Input : public EngineSystem, public InputSink {
   [[nodiscard]] int keyIndex(std::string_view name, bool logUnknown) const;
   [[nodiscard]] const State* keyState(std::string_view name) const;
   void queueButton(Queued::Kind kind, int button, float x, float y);
+  void applyButton(bool press, int button, Vec2 at);
+  void applyTouch(const Queued& q);
 
   std::vector<Queued> queue_;
   std::vector<PointerEvent> frameEvents_;
+  std::vector<Touch> touches_;
   std::array<State, kMouseButtons> buttons_{};
   std::vector<State> keys_;
   Vec2 pointer_;

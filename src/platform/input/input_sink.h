@@ -17,6 +17,12 @@ class InputSink {
   virtual void pointerDown(float x, float y) = 0;
   virtual void pointerUp(float x, float y) = 0;
   virtual void pointerMove(float x, float y) = 0;
+  // One finger of a touch screen, by the front end's id for it. Each finger is
+  // its own pointer; the first one down while none is held is also the
+  // primary pointer, until it lifts.
+  virtual void touchDown(int id, float x, float y) = 0;
+  virtual void touchUp(int id, float x, float y) = 0;
+  virtual void touchMove(int id, float x, float y) = 0;
   // Other mouse buttons (1 right, 2 middle); button 0 is the primary pointer.
   virtual void mouseButtonDown(int button, float x, float y) = 0;
   virtual void mouseButtonUp(int button, float x, float y) = 0;

@@ -28,7 +28,7 @@ const Texture& TextureLibrary::add(std::string name, int width, int height, std:
                                 " bytes, expected " + std::to_string(want));
   auto it = textures_.find(name);
   std::uint32_t version = it == textures_.end() ? 1 : it->second.version + 1;
-  Texture t{name, width, height, std::move(pixels), version};
+  Texture t{name, width, height, std::move(pixels), version, std::nullopt};
   if (it == textures_.end()) return textures_.emplace(std::move(name), std::move(t)).first->second;
   it->second = std::move(t);
   return it->second;
@@ -49,6 +49,15 @@ const Texture& TextureLibrary::add(std::string name, int width, int height,
       px[i++] = toByte(c.a);
     }
   return add(std::move(name), width, height, std::move(px));
+}
+
+const Texture& TextureLibrary::add(std::string name, TextureFace face) {
+  const Color c = face.bottom;
+  const std::string key = name;
+  add(std::move(name), 1, 1, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+  Texture& t = textures_.find(key)->second;
+  t.face = std::move(face);
+  return t;
 }
 
 const Texture* TextureLibrary::get(std::string_view name) const {

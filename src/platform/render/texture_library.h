@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,30 @@ namespace qv {
 
 class Engine;
 
+// A picture the renderer draws at the size it is shown rather than by
+// stretching texels, so its rim, its corners and its caption stay sharp in a
+// window of any size: a rounded face with a vertical gradient and a rim, and a
+// caption in the game's font. Sizes are shares of the face's height, so the
+// look is the same at every scale.
+struct TextureFace {
+  Rect area{0, 0, 1, 1};  // the part of the drawn rectangle the face covers; the rest stays clear
+  Color top{0, 0, 0, 0};  // the fill's gradient; both clear: a caption alone
+  Color bottom{0, 0, 0, 0};
+  Color rim{0, 0, 0, 0};
+  float rimWidth = 0;
+  float radius = 0;
+  std::string caption;       // '\n' breaks lines
+  float captionSize = 0.4f;  // shrunk when the caption would not fit inside the rim
+  Color ink = Color::white();
+};
+
 struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // RGBA8, rows bottom to top
   std::uint32_t version = 0;         // bumped on each replacement
+  std::optional<TextureFace> face;   // drawn instead of the texels where set
   [[nodiscard]] Color pixel(int x, int y) const;
 };
 
@@ -35,6 +54,8 @@ class TextureLibrary {
   const Texture& add(std::string name, int width, int height, std::vector<std::uint8_t> pixels);
   // Draws the image from a function of the pixel (x right, y up from the bottom row).
   const Texture& add(std::string name, int width, int height, const std::function<Color(int x, int y)>& paint);
+  // A face (see TextureFace); its texels are a one-pixel stand-in of the fill.
+  const Texture& add(std::string name, TextureFace face);
   // Null when there is no texture by that name.
   [[nodiscard]] const Texture* get(std::string_view name) const;
   [[nodiscard]] bool has(std::string_view name) const { return get(name) != nullptr; }

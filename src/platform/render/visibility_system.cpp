@@ -85,8 +85,9 @@ void VisibilitySystem::updateVisibility() {
   tested_ = visible_ = 0;
   for (Renderer* r : world.renderers()) {
     bool now = false;
-    if (r->isActiveAndEnabled() && !r->mesh().empty() &&
-        (!listenersOnly_ || (r->gameObject().componentCallbacks() & kCbInvisible))) {
+    // The cheapest test first: headless, most renderers have no listener.
+    if ((!listenersOnly_ || (r->gameObject().componentCallbacks() & kCbInvisible)) && r->isActiveAndEnabled() &&
+        !r->mesh().empty()) {
       ++tested_;
       const int layer = r->layer();
       const Bounds b = r->bounds();

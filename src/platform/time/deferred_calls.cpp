@@ -33,7 +33,7 @@ void DeferredCalls::deliver() {
     try {
       e.fn();
     } catch (const std::exception& ex) {
-      logError(std::string("an ad SDK callback failed: ") + ex.what());
+      logError(std::string("an SDK callback failed: ") + ex.what());
     }
     // Calls posted by this callback were appended to queue_ with the current frame.
   }

@@ -114,10 +114,11 @@ Button* WidgetSystem::buttonAt(Vec2 point) const {
 }
 
 Button* WidgetSystem::findButton(std::string_view objectName) const {
-  // Asked every frame by scripts and the tour: no list of each object's buttons.
+  // Asked every frame by scripts and the tour: the engine's index of names, no
+  // list of each object's buttons.
   Button* found = nullptr;
-  (void)engine_.findObject([&](const GameObject& o) {
-    if (o.name() != objectName || !o.activeInHierarchy()) return false;
+  (void)engine_.findNamed(objectName, [&](const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
     found = o.findComponent<Button>([](const Button& b) { return b.clickable(); });
     return found != nullptr;
   });

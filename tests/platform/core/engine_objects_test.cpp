@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/engine_probe.h"
 #include "support/harness.h"
@@ -53,6 +55,87 @@ TEST(References, ReadEmptyAfterRemovalAndSlotReuseDoesNotReviveThem) {
   EXPECT_FALSE(ro);
   EXPECT_FALSE(rp);
   EXPECT_FALSE(rt);
+}
+
+// -> through an empty reference is the caller's fault: debug builds stop there; other
+// builds skip the call, and only the callback that made it ends.
+TEST(References, ArrowThroughAnEmptyOneNeverReachesTheRemovedThing) {
+  qvtest::Harness h;
+  Journal j;
+  j.skipFixed = true;
+  Probe* caller = nullptr;
+  h.addScene("S", [&](qv::Engine& e) {
+    caller = &addProbe(e.createObject("Caller"), j, "caller");
+    addProbe(e.createObject("Other"), j, "other");
+  });
+  h.start("S");
+  qv::Ref<Probe> gone(caller);
+  h.engine().destroy(caller->gameObject());
+  h.step(1);
+  ASSERT_FALSE(gone);
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(gone->Ping(), "empty qv::Ref");
+#else
+  qvtest::LogCapture log;
+  auto& probe = addProbe(h.engine().createObject("Probe"), j, "probe");
+  probe.hook = [&](Probe&, std::string_view what) {
+    if (what != "update") return;
+    gone->Ping();
+    j.add("probe:after the call");
+  };
+  j.take();
+  h.step(2);
+  EXPECT_THAT(j.of("probe"), ElementsAre("start", "update", "lateUpdate", "update", "lateUpdate"));
+  EXPECT_EQ(j.count("other:update"), 2);
+  EXPECT_THAT(j.of("caller"), IsEmpty());
+  EXPECT_TRUE(log.contains("empty qv::Ref")) << ::testing::PrintToString(log.lines());
+#endif
+}
+
+// find answers from an index of names, which renames, activity and removal
+// must keep in creation order.
+TEST(FindByName, FirstActiveInCreationOrderThroughRenamesAndRemovals) {
+  qvtest::Harness h;
+  qv::GameObject *a = nullptr, *b = nullptr, *c = nullptr;
+  h.addScene("S", [&](qv::Engine& e) {
+    a = &e.createObject("A");
+    b = &e.createObject("X");
+    c = &e.createObject("C");
+    e.createTemplate("T");
+  });
+  h.start("S");
+  h.step(1);
+  qv::Engine& e = h.engine();
+  EXPECT_EQ(e.find("T"), nullptr);  // a template is no live object
+
+  c->setName("X");  // later than b: b stays first
+  EXPECT_EQ(e.find("X"), b);
+  EXPECT_EQ(e.find("C"), nullptr);
+  a->setName("X");  // earlier than b: a comes first
+  EXPECT_EQ(e.find("X"), a);
+  EXPECT_EQ(e.find("A"), nullptr);
+  a->setActive(false);
+  EXPECT_EQ(e.find("X"), b);
+
+  e.destroy(*b);
+  EXPECT_EQ(e.find("X"), b);  // until the frame ends
+  h.step(1);
+  EXPECT_EQ(e.find("X"), c);
+  a->setActive(true);
+  EXPECT_EQ(e.find("X"), a);
+
+  // Names given up and taken again, as the road's blocks are renamed.
+  for (int i = 0; i < 50; ++i) c->setName("road" + std::to_string(i));
+  EXPECT_EQ(e.find("road49"), c);
+  EXPECT_EQ(e.find("road48"), nullptr);
+  a->setName("road48");
+  EXPECT_EQ(e.find("road48"), a);
+  EXPECT_EQ(e.find("X"), nullptr);
+  qv::GameObject& d = e.createObject("road48");
+  e.destroy(*a);
+  h.step(1);
+  EXPECT_EQ(e.find("road48"), &d);
 }
 
 // Refers to parts of its own template (re-pointed in each copy) and to a scene object (kept).

@@ -165,6 +165,63 @@ TEST_F(InputTest, AccelerometerAndOtherButtons) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
+TEST_F(InputTest, EachFingerIsItsOwnPointerAndTheFirstIsPrimary) {
+  enum Kind { Down, Up, Move };
+  struct Event {
+    Kind kind;
+    int id;
+    float x;
+  };
+  // After each frame's events: the fingers seen ("id" + d for down, u for up,
+  // * for primary), and the primary pointer's edges and x.
+  struct Step {
+    std::vector<Event> events;
+    std::string fingers;
+    bool down, up, held;
+    float x;
+  } steps[] = {
+      {{{Down, 7, 10}}, "7d*", true, false, true, 10},
+      {{{Down, 3, 50}}, "7* 3d", false, false, true, 10},
+      {{{Move, 3, 60}, {Move, 7, 20}}, "7* 3", false, false, true, 20},
+      {{{Down, 3, 99}}, "7* 3", false, false, true, 20},  // already down: no second press
+      {{{Up, 7, 25}}, "7u* 3", false, true, false, 25},
+      {{{Down, 9, 80}, {Up, 9, 81}}, "3 9du*", true, true, true, 81},  // a new primary, tapped inside one frame
+      {{{Up, 5, 1}}, "3", false, false, false, 81},                    // never went down
+      {{{Up, 3, 70}}, "3u", false, false, false, 81},
+      {{}, "", false, false, false, 81},
+  };
+  auto seen = [&] {
+    std::string out;
+    for (const qv::Touch& t : in.touches())
+      out += (out.empty() ? "" : " ") + std::to_string(t.id) + (t.down ? "d" : "") + (t.up ? "u" : "") +
+             (t.primary ? "*" : "");
+    return out;
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    for (const Event& e : s.events) {
+      if (e.kind == Down) in.touchDown(e.id, e.x, 5);
+      if (e.kind == Up) in.touchUp(e.id, e.x, 5);
+      if (e.kind == Move) in.touchMove(e.id, e.x, 5);
+    }
+    h.step();
+    EXPECT_EQ(seen(), s.fingers) << "step " << i;
+    EXPECT_EQ(in.getMouseButtonDown(0), s.down) << "step " << i;
+    EXPECT_EQ(in.getMouseButtonUp(0), s.up) << "step " << i;
+    EXPECT_EQ(in.getMouseButton(0), s.held) << "step " << i;
+    EXPECT_EQ(in.mousePosition().x, s.x) << "step " << i;
+  }
+  // A held mouse keeps the primary pointer; losing focus forgets every finger.
+  in.pointerDown(1, 1);
+  in.touchDown(4, 2, 2);
+  h.step();
+  EXPECT_EQ(seen(), "4d");
+  in.releaseAll();
+  h.step();
+  EXPECT_EQ(seen(), "");
+  EXPECT_FALSE(in.getMouseButtonUp(0));
+}
+
 TEST_F(InputTest, ScriptedSourceFeedsTheFrameItNames) {
   auto& script = h.engine().get<qv::ScriptedInput>();
   const long long now = h.engine().frame();
