@@ -29,7 +29,9 @@ TEST(EventRaise, AllocatesNothingWhileHandlersChangeTheList) {
   ev.bind<&Relay::count>(steady);
   ev.bind<&Relay::handOver>(first);
   int freeRuns = 0;
+  const unsigned long long beforeAdd = qvtest::allocationsSoFar();
   ev.add(&freeRuns, [&freeRuns](int) { ++freeRuns; });
+  ASSERT_GT(qvtest::allocationsSoFar(), beforeAdd) << "the counter counts nothing, so no check here would fail";
   for (int i = 0; i < 4; ++i) ev.raise(i);  // the list has found its room
 
   constexpr int kRaises = 1000;
