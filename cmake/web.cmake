@@ -70,7 +70,7 @@ add_custom_command(
 add_custom_target(qv_web_fonts DEPENDS ${_qv_fonts}/stamp)
 add_dependencies(quorvane qv_web_fonts)
 
-set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvDump _qvPointOf)
+set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvLetGo _qvDump _qvPointOf)
 string(JOIN "," _qv_exports_list ${_qv_exports})
 target_link_options(
   quorvane PRIVATE

@@ -2,6 +2,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -217,13 +218,20 @@ bool PhysicsWorld::stillRegistered(const Collider* c, std::uint32_t regId) const
 void PhysicsWorld::refresh(Entry& e) {
   // The read is what makes the transform report its next change.
   (void)e.tf->poseVersion();
-  e.box = e.collider->worldBox();
-  const Bounds b = e.box.bounds();
+  const OrientedBox box = e.collider->worldBox();
+  // A box that only moved reaches as far from its centre as before.
+  const bool turned = std::memcmp(box.axis, e.box.axis, sizeof box.axis) != 0 ||
+                      std::memcmp(&box.halfExtents, &e.box.halfExtents, sizeof box.halfExtents) != 0;
+  e.box = box;
+  if (turned || !e.reachKnown) {
+    e.reach = box.bounds().extents;
+    e.reachKnown = true;
+  }
   // Widened so that touching boxes (within the tolerance) reach the exact test.
   const float pad = kTouchEpsilon * 2;
-  const Vec3 ext = b.extents + Vec3{pad, pad, pad};
-  e.lo = b.center - ext;
-  e.hi = b.center + ext;
+  const Vec3 ext = e.reach + Vec3{pad, pad, pad};
+  e.lo = box.center - ext;
+  e.hi = box.center + ext;
 }
 
 Rigidbody* PhysicsWorld::bodyOf(Entry& e) {
