@@ -3,6 +3,7 @@
 # need a browser variant (HTTP on libcurl, the host's device id on OpenSSL,
 # the loopback ad server) are swapped for src/web/'s; SQLite is compiled from
 # the source that scripts/web-deps.sh unpacks into build-web/cache/.
+# src/web/ may use: app (scripts/layers.txt).
 set(QV_WEB_CACHE "${CMAKE_BINARY_DIR}/cache" CACHE PATH "Where scripts/web-deps.sh keeps SQLite's source")
 if(NOT EXISTS "${QV_WEB_CACHE}/sqlite3/sqlite3.c")
   message(FATAL_ERROR "No SQLite source in ${QV_WEB_CACHE}/sqlite3: run scripts/web-deps.sh")
@@ -70,7 +71,7 @@ add_custom_command(
 add_custom_target(qv_web_fonts DEPENDS ${_qv_fonts}/stamp)
 add_dependencies(quorvane qv_web_fonts)
 
-set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvDump _qvPointOf)
+set(_qv_exports _main _malloc _free _qvStart _qvPointer _qvKey _qvMotion _qvOrientation _qvHidden _qvLetGo _qvDump _qvPointOf)
 string(JOIN "," _qv_exports_list ${_qv_exports})
 target_link_options(
   quorvane PRIVATE

@@ -60,7 +60,8 @@ qv::GameObject& makeTiltHint(qv::Engine& e, qv::GameObject& ui, bool keys) {
   qv::GameObject& plate = part(e, "tiltPlate", description, {0, keys ? -0.27f : 0, 0.1f});
   auto& r = addRenderer(plate, qv::Mesh::quad({8.2f, h}), {0.03f, 0.05f, 0.12f, 0.72f});
   r.material().blend = qv::BlendMode::Transparent;
-  qv::GameObject& phone = quad(e, description, "tiltPhone", {-3.6f, 0, 0}, {0.8f, 0.8f}, tex::kTiltPhone);
+  qv::GameObject& phone =
+      quad(e, description, "tiltPhone", {-3.6f, keys ? -0.25f : 0, 0}, {0.8f, 0.8f}, tex::kTiltPhone);
   phone.transform().setLocalEulerAngles({0, 0, 20});
   qv::GameObject& text = part(e, "tiltText", description, {0.45f, 0, 0});
   addText(text, "TILT YOUR PHONE TO STEER", 0.42f, kHudText);

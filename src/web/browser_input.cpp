@@ -53,4 +53,38 @@ Vec3 motionToAcceleration(Vec3 g, int screenAngle) noexcept {
   }
 }
 
+void PointerRoutes::handle(PointerPhase phase, int id, Vec2 topLeft, Vec2 bottomLeft) {
+  OverlayView* v = overlayView ? overlayView() : nullptr;
+  if (phase == PointerPhase::Down) {
+    if (owners_.contains(id)) return;
+    Owner owner = Owner::Game;
+    if (v && (v->overlayPointer(true, topLeft) || v->overlayCoversAll()))
+      owner = Owner::Overlay;
+    else if (leaderboardsShown && leaderboardsShown())
+      owner = Owner::Leaderboards;
+    owners_[id] = owner;
+    if (owner == Owner::Game) game_.touchDown(id, bottomLeft.x, bottomLeft.y);
+    return;
+  }
+  const auto it = owners_.find(id);
+  if (it == owners_.end()) return;  // never pressed here, or let go of with everything else
+  const Owner owner = it->second;
+  if (phase == PointerPhase::Move) {
+    if (owner == Owner::Game) game_.touchMove(id, bottomLeft.x, bottomLeft.y);
+    return;
+  }
+  owners_.erase(it);
+  switch (owner) {
+    case Owner::Game:
+      game_.touchUp(id, bottomLeft.x, bottomLeft.y);
+      break;
+    case Owner::Overlay:
+      if (v) v->overlayPointer(false, topLeft);
+      break;
+    case Owner::Leaderboards:
+      if (hideLeaderboards) hideLeaderboards();
+      break;
+  }
+}
+
 }  // namespace qv

@@ -39,6 +39,7 @@ WebGame::~WebGame() {
   // The engine's objects hold GL names: the engine goes before the resources,
   // and both before the context.
   inspection_.reset();
+  pointers_.reset();
   engine_.reset();
   resources_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -80,6 +81,10 @@ bool WebGame::open(std::string& error) {
             std::to_string(r.height) + ")");
   };
   overlay_->overlayView = [this]() -> OverlayView* { return overlayView(); };
+  pointers_ = std::make_unique<PointerRoutes>(e.get<Input>());
+  pointers_->overlayView = [this] { return overlayView(); };
+  pointers_->leaderboardsShown = [this] { return overlay_->leaderboardsShown(); };
+  pointers_->hideLeaderboards = [this] { overlay_->hideLeaderboards(); };
 
   e.set<SettingsStore>(openWebSettings(config_.persistentStorage));
   e.set<Random>(std::make_unique<Random>(config_.seed));
@@ -116,7 +121,7 @@ OverlayView* WebGame::overlayView() {
 
 void WebGame::releaseAll() {
   if (engine_) engine_->get<Input>().releaseAll();
-  pointers_.clear();
+  if (pointers_) pointers_->clear();
   keys_.reset();
   left_[0] = left_[1] = right_[0] = right_[1] = false;
 }
@@ -134,42 +139,7 @@ void WebGame::setHidden(bool hidden) {
 
 void WebGame::pointer(PointerPhase phase, int id, float x, float y) {
   if (!engine_ || paused_) return;
-  Input& in = engine_->get<Input>();
-  const Vec2 bl = frame_.box.toBottomLeft(x, y);
-  OverlayView* v = overlayView();
-  if (phase == PointerPhase::Down) {
-    if (pointers_.contains(id)) return;
-    // A press belongs to whatever it landed on, and so does its release: a
-    // finger that pressed the game lifts in the game, whatever came up since.
-    PointerOwner owner = PointerOwner::Game;
-    // A view over everything takes every press (overlayPointer says so too).
-    if (v && (v->overlayPointer(true, topLeft(x, y)) || v->overlayCoversAll()))
-      owner = PointerOwner::Overlay;
-    else if (overlay_->leaderboardsShown())
-      owner = PointerOwner::Leaderboards;
-    pointers_[id] = owner;
-    if (owner == PointerOwner::Game) in.touchDown(id, bl.x, bl.y);
-    return;
-  }
-  const auto it = pointers_.find(id);
-  if (it == pointers_.end()) return;  // never pressed on the canvas, or let go of with everything else
-  const PointerOwner owner = it->second;
-  if (phase == PointerPhase::Move) {
-    if (owner == PointerOwner::Game) in.touchMove(id, bl.x, bl.y);
-    return;
-  }
-  pointers_.erase(it);
-  switch (owner) {
-    case PointerOwner::Game:
-      in.touchUp(id, bl.x, bl.y);
-      break;
-    case PointerOwner::Overlay:
-      if (v) v->overlayPointer(false, topLeft(x, y));
-      break;
-    case PointerOwner::Leaderboards:
-      overlay_->hideLeaderboards();
-      break;
-  }
+  pointers_->handle(phase, id, topLeft(x, y), frame_.box.toBottomLeft(x, y));
 }
 
 void WebGame::key(std::string_view code, bool down) {

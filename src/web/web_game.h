@@ -3,7 +3,6 @@
 // frame loop on the browser's animation frames.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "desktop/gl_resources.h"
 #include "desktop/overlay_view.h"
 #include "platform/core/math.h"
+#include "web/browser_input.h"
 
 namespace qv {
 
@@ -29,8 +29,6 @@ struct WebConfig {
   std::optional<std::string> screenshot;
   double screenshotAt = 0;
 };
-
-enum class PointerPhase { Down = 0, Up = 1, Move = 2, Cancel = 3 };
 
 class WebGame {
  public:
@@ -53,6 +51,8 @@ class WebGame {
   void motion(Vec3 includingGravity);
   void orientation(int screenAngle) { screenAngle_ = screenAngle; }
   void setHidden(bool hidden);
+  // Every key and pointer let go of, as when the window game loses focus.
+  void releaseAll();
 
   [[nodiscard]] Engine& engine() { return *engine_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
@@ -63,7 +63,6 @@ class WebGame {
 
  private:
   void layout(int width, int height);
-  void releaseAll();
   OverlayView* overlayView();
   Vec2 topLeft(float x, float y) const { return frame_.box.toTopLeft(x, y); }
 
@@ -81,10 +80,8 @@ class WebGame {
   bool shotRequested_ = false;
   double elapsed_ = 0;
   long long frames_ = 0;
-  // Fingers and the mouse now down, by the page's pointer id, with what each
-  // pressed: the game (each its own pointer there), an ad view, the leaderboards.
-  enum class PointerOwner { Game, Overlay, Leaderboards };
-  std::map<int, PointerOwner> pointers_;
+  // Fingers and the mouse now down, each with what it pressed.
+  std::unique_ptr<PointerRoutes> pointers_;
   TiltRamp keys_;
   bool left_[2] = {false, false}, right_[2] = {false, false};  // arrow, letter
   bool motionSeen_ = false;

@@ -80,6 +80,9 @@ EMSCRIPTEN_KEEPALIVE void qvOrientation(int angle) {
 EMSCRIPTEN_KEEPALIVE void qvHidden(int hidden) {
   if (game) game->setHidden(hidden != 0);
 }
+EMSCRIPTEN_KEEPALIVE void qvLetGo() {
+  if (game) game->releaseAll();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* qvDump() {
   if (!game) return keep("null");

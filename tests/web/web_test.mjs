@@ -46,6 +46,13 @@ async function tilt(page, screenX) {
   }, screenX);
 }
 
+// The page as the browser shows it when the player switches away (or back).
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 describe('the page', () => {
   for (const [what, view] of [['800 x 480', desktopView], ['a phone in landscape', phoneView]]) {
     test(`loads at ${what} with no console errors, its picture 5:3 at the device's pixels`, async () => {
@@ -154,21 +161,77 @@ describe('a player on a phone', () => {
     assert.equal(d.settings.TotalCoins, bought.settings.TotalCoins);
   });
 
+  test('leaves a menu by the back gesture, which walks the page history', async () => {
+    const { page } = await openPage(browser, base, '', { view: phoneView });
+    await waitReady(page);
+    await toMenu(page, touchTap);
+    await touchTap(page, 'Play');
+    await waitDump(page, (d) => d.active.includes('next'), 'the vehicle selection');
+    await page.evaluate(() => history.back());
+    await waitDump(page, (d) => d.active.includes('Play') && !d.active.includes('next'), 'the menu again');
+    // Still the game's page, with the entry for the next back gesture in place.
+    assert.equal(await page.evaluate(() => history.state?.quorvane), true);
+    assert.match(page.url(), /quorvane\.html/);
+  });
+
   test('pauses while the page is hidden and goes on when it shows again', async () => {
     const { page } = await openPage(browser, base, '?scene=highWayGameplay&seed=5', { view: phoneView });
     await waitReady(page);
     await waitDump(page, (d) => d.frame > 20, 'the run');
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
+    await setHidden(page, true);
     const hidden = await waitDump(page, (d) => d.page.paused, 'the pause');
     await sleep(500);
     assert.equal((await dump(page)).frame, hidden.frame, 'no frame while hidden');
-    await setHidden(false);
+    await setHidden(page, false);
     await waitDump(page, (d) => !d.page.paused && d.frame > hidden.frame + 10, 'the game to go on');
+  });
+});
+
+describe('the analytics file', () => {
+  test('lives in the persistent store and starts anew past its cap, as in the window game', async () => {
+    const file = '/data/analytics.jsonl';
+    const cap = 1 << 20;  // JsonlAnalytics::kRotateBytes
+    const sizes = (page) => page.evaluate((f) => {
+      const size = (p) => { try { return FS.stat(p).size; } catch { return -1; } };
+      return { now: size(f), older: size(f + '.1') };
+    }, file);
+    // Hidden, the game runs no frame: the file is filled to just under its cap
+    // as years of play would leave it, and stored.
+    const { page } = await openPage(browser, base, '?scene=MainMenu', { view: desktopView });
+    await waitReady(page);
+    await waitDump(page, (d) => d.frame > 5, 'the menu');
+    await setHidden(page, true);
+    await waitDump(page, (d) => d.page.paused, 'the pause');
+    const filled = await page.evaluate(async (f, cap) => {
+      const line = JSON.stringify({ time_ms: 1, name: 'earlier', params: {} }) + '\n';
+      const text = line.repeat(Math.floor((cap - 8) / line.length));
+      FS.writeFile(f, text);
+      Module.qvStorage.sync();
+      return text.length;
+    }, file, cap);
+    await page.waitForFunction(() => window.quorvane.settled(), { timeout: 5000 });
+
+    // The next launch's first event does not fit: the full file is kept whole
+    // as the older one and a new one begins, both on the persistent store.
+    await page.reload({ waitUntil: 'load' });
+    await waitReady(page);
+    await waitDump(page, (d) => d.frame > 5, 'the reloaded game');
+    const after = await sizes(page);
+    assert.equal(after.older, filled, 'the older file is the full one');
+    assert.ok(after.now > 0 && after.now < 64 * 1024, `the new file: ${after.now} bytes`);
+    const lines = new TextDecoder().decode(new Uint8Array(await page.evaluate((f) => window.quorvane.readFile(f), file)))
+      .trim().split('\n').map((l) => JSON.parse(l));
+    assert.ok(lines.every((l) => l.name !== 'earlier'), 'nothing of the full file in the new one');
+
+    await setHidden(page, true);
+    await waitDump(page, (d) => d.page.paused, 'the pause');
+    await page.waitForFunction(() => window.quorvane.settled(), { timeout: 5000 });
+    await page.reload({ waitUntil: 'load' });
+    await waitReady(page);
+    const again = await sizes(page);
+    assert.equal(again.older, filled, 'the older file is still stored');
+    assert.ok(again.now >= after.now, `the new file is still stored: ${again.now} bytes`);
+    assert.ok(again.now + again.older <= 2 * cap, 'at most twice the cap in all');
   });
 });
 

@@ -26,6 +26,11 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   // Physics and the game ask for the box every frame; most do not move between.
   mutable OrientedBox box_{};
   mutable std::uint64_t boxVersion_ = 0;  // the transform's pose version of box_ (0: none)
+  // The local rotation and scale box_'s axes and extents were made for, when it
+  // was made without a parent: a box that has only moved since keeps them.
+  mutable Quat axesRotation_{};
+  mutable Vec3 axesScale_{};
+  mutable bool axesKnown_ = false;
 };
 
 }  // namespace qv

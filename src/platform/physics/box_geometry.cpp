@@ -15,11 +15,15 @@ OrientedBox OrientedBox::fromPose(Vec3 position, Quat rotation, Vec3 scale, Vec3
   b.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
   b.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
   b.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
-  const Vec3 c = scaleEach(localCenter, scale);
-  b.center = position + b.axis[0] * c.x + b.axis[1] * c.y + b.axis[2] * c.z;
+  b.center = b.centreAt(position, scale, localCenter);
   const Vec3 s = scaleEach(localSize, scale) * 0.5f;
   b.halfExtents = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
   return b;
+}
+
+Vec3 OrientedBox::centreAt(Vec3 position, Vec3 scale, Vec3 localCenter) const {
+  const Vec3 c = scaleEach(localCenter, scale);
+  return position + axis[0] * c.x + axis[1] * c.y + axis[2] * c.z;
 }
 
 Bounds OrientedBox::bounds() const {

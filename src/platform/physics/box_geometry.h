@@ -16,6 +16,9 @@ struct OrientedBox {
   // The box with the given own-space centre and size, placed by a world pose
   // (position, rotation, lossy scale). Negative scale mirrors the centre only.
   static OrientedBox fromPose(Vec3 position, Quat rotation, Vec3 scale, Vec3 localCenter, Vec3 localSize);
+  // Where fromPose puts the centre, for these axes: a box that only moved keeps
+  // its axes and extents and takes this for its centre.
+  [[nodiscard]] Vec3 centreAt(Vec3 position, Vec3 scale, Vec3 localCenter) const;
   [[nodiscard]] Bounds bounds() const;
 };
 

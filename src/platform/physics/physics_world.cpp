@@ -2,6 +2,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -217,13 +218,20 @@ bool PhysicsWorld::stillRegistered(const Collider* c, std::uint32_t regId) const
 void PhysicsWorld::refresh(Entry& e) {
   // The read is what makes the transform report its next change.
   (void)e.tf->poseVersion();
-  e.box = e.collider->worldBox();
-  const Bounds b = e.box.bounds();
+  const OrientedBox box = e.collider->worldBox();
+  // A box that only moved reaches as far from its centre as before.
+  const bool turned = std::memcmp(box.axis, e.box.axis, sizeof box.axis) != 0 ||
+                      std::memcmp(&box.halfExtents, &e.box.halfExtents, sizeof box.halfExtents) != 0;
+  e.box = box;
+  if (turned || !e.reachKnown) {
+    e.reach = box.bounds().extents;
+    e.reachKnown = true;
+  }
   // Widened so that touching boxes (within the tolerance) reach the exact test.
   const float pad = kTouchEpsilon * 2;
-  const Vec3 ext = b.extents + Vec3{pad, pad, pad};
-  e.lo = b.center - ext;
-  e.hi = b.center + ext;
+  const Vec3 ext = e.reach + Vec3{pad, pad, pad};
+  e.lo = box.center - ext;
+  e.hi = box.center + ext;
 }
 
 Rigidbody* PhysicsWorld::bodyOf(Entry& e) {
@@ -483,10 +491,12 @@ void PhysicsWorld::deliver(const NewPair& p) {
   Collider& a = *p.a;
   Collider& b = *p.b;
   const bool trigger = a.isTrigger() || b.isTrigger();
-  Rigidbody* ra = a.attachedRigidbody();
-  Rigidbody* rb = b.attachedRigidbody();
-  const Entry& ea = entries_[a.slot_];
-  const Entry& eb = entries_[b.slot_];
+  // Bodies as they are now: an earlier callback may have added or removed one,
+  // which marks the lookups of the colliders below it stale.
+  Entry& ea = entries_[a.slot_];
+  Entry& eb = entries_[b.slot_];
+  Rigidbody* ra = bodyOf(ea);
+  Rigidbody* rb = bodyOf(eb);
   const Vec3 lo{std::max(ea.lo.x, eb.lo.x), std::max(ea.lo.y, eb.lo.y), std::max(ea.lo.z, eb.lo.z)};
   const Vec3 hi{std::min(ea.hi.x, eb.hi.x), std::min(ea.hi.y, eb.hi.y), std::min(ea.hi.z, eb.hi.z)};
   const Vec3 contact = (lo + hi) * 0.5f;

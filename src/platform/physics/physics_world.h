@@ -78,6 +78,7 @@ class PhysicsWorld final : public EngineSystem, private PoseWatcher {
     Vec3 lo, hi;  // bounds, widened by the touch tolerance
     Collider* collider = nullptr;
     OrientedBox box;
+    Vec3 reach;               // half the size of box's bounds
     std::uint32_t order = 0;  // first registration: creation order for callbacks
     std::uint32_t regId = 0;  // this registration; a new one forgets old pairs
     Transform* tf = nullptr;  // the collider's, cached
@@ -88,6 +89,7 @@ class PhysicsWorld final : public EngineSystem, private PoseWatcher {
     Kind kind = Kind::None;
     bool queued = false;    // in moved_
     bool bodyStale = true;  // a body was added or removed above it
+    bool reachKnown = false;
   };
   // A filed fixed collider's bounds, copied so that the search reads them in order.
   struct Fixed {

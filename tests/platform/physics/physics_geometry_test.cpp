@@ -103,6 +103,45 @@ TEST_F(PhysicsTest, RunTimeSizeChangeTakesEffect) {
   EXPECT_EQ(take(), (Lines{"Car trigger Coin", "Coin trigger Car"}));
 }
 
+// A box that only moved keeps its axes and extents: after each change the box
+// must still be exactly the one made afresh from the pose, bit for bit.
+TEST_F(PhysicsTest, BoxAfterEachChangeIsTheOneMadeAfresh) {
+  struct Pose {
+    const char* change;
+    Vec3 position, euler, scale, size, centre;
+  };
+  const Pose poses[] = {
+      {"as placed", {1, 2, 3}, {0, 30, 0}, {1, 1, 1}, {2, 1, 4}, {}},
+      {"moved", {5, 2, 40}, {0, 30, 0}, {1, 1, 1}, {2, 1, 4}, {}},
+      {"turned", {5, 2, 40}, {10, 75, 0}, {1, 1, 1}, {2, 1, 4}, {}},
+      {"moved after the turn", {5, 2, 43}, {10, 75, 0}, {1, 1, 1}, {2, 1, 4}, {}},
+      {"scaled", {5, 2, 43}, {10, 75, 0}, {2, -1, 0.5f}, {2, 1, 4}, {}},
+      {"moved after the scale", {-7, 1, 9}, {10, 75, 0}, {2, -1, 0.5f}, {2, 1, 4}, {}},
+      {"resized", {-7, 1, 9}, {10, 75, 0}, {2, -1, 0.5f}, {3, 3, 1}, {}},
+      {"centre moved", {-7, 1, 9}, {10, 75, 0}, {2, -1, 0.5f}, {3, 3, 1}, {0.5f, 0, -2}},
+      {"moved after both", {0, 0, 0}, {10, 75, 0}, {2, -1, 0.5f}, {3, 3, 1}, {0.5f, 0, -2}},
+      {"turned back", {0, 0, 0}, {0, 30, 0}, {2, -1, 0.5f}, {3, 3, 1}, {0.5f, 0, -2}},
+  };
+  qv::GameObject& o = box("Box", {});
+  qv::Transform& t = o.transform();
+  qv::BoxCollider& c = collider(o);
+  for (const Pose& p : poses) {
+    SCOPED_TRACE(p.change);
+    t.setPosition(p.position);
+    t.setEulerAngles(p.euler);
+    t.setLocalScale(p.scale);
+    // A new size or centre has the box made afresh whatever else changed.
+    if (c.size() != p.size) c.setSize(p.size);
+    if (c.center() != p.centre) c.setCenter(p.centre);
+    const qv::OrientedBox got = c.worldBox();
+    const qv::OrientedBox want =
+        qv::OrientedBox::fromPose(t.position(), t.rotation(), t.lossyScale(), p.centre, p.size);
+    EXPECT_EQ(got.center, want.center);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got.axis[i], want.axis[i]) << "axis " << i;
+    EXPECT_EQ(got.halfExtents, want.halfExtents);
+  }
+}
+
 TEST_F(PhysicsTest, MovedTransformsAreSeenWithoutABodyOfTheirOwn) {
   // Traffic moves its transform directly; the player's body still meets it.
   box("Car", {.position = {0, 0, 0}, .body = true});
