@@ -87,6 +87,12 @@ void drawTextures(qv::Engine& e) {
     const float a = (std::atan2(dy, dx) + 3.14159265f) / 6.2831853f;
     return qv::Color{1, 1, 1, a * edge(30 - r) * edge(r - 18)};
   });
+  add("showroomFloor", 64, 64, [](int x, int y) {
+    // A pool of light, brightest in the middle and gone at the rim.
+    const float dx = (static_cast<float>(x) - 31.5f) / 32, dy = (static_cast<float>(y) - 31.5f) / 32;
+    const float a = std::clamp(1 - (dx * dx + dy * dy), 0.0f, 1.0f);
+    return qv::Color{0.5f, 0.58f, 0.78f, 0.8f * a * a};
+  });
   add("coinIcon", 64, 64, [](int x, int y) {
     const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
     const float r = std::sqrt(dx * dx + dy * dy);
@@ -231,6 +237,19 @@ carSelection& buildCarSelectionPanel(Builder& b, qv::Ref<qv::Camera> ui, qv::Gam
     const qv::Bounds box = mesh.localBounds();
     for (qv::MeshPart& p : mesh.parts) p.offset = p.offset - box.center;
     model.addComponent<qv::Renderer>(std::move(mesh), qv::Material("car", qv::Color::white(), content::tex::kCarPaint));
+    // It stands on a softly lit patch of floor, in its own shadow, so that even
+    // the black racer stands out from the dark page.
+    const float floor = 3.2f * box.extents.z;
+    qv::Renderer& spot =
+        b.quad(b.object("showroomFloor", &model, {0, -box.center.y, 0}), {floor, floor}, "showroomFloor");
+    spot.gameObject().transform().setLocalRotation(qv::Quat::euler(90, 0, 0));
+    spot.material().blend = qv::BlendMode::Transparent;
+    qv::MeshPart shadow = content::groundShadowPart(vehicle);
+    shadow.offset = shadow.offset - box.center;
+    auto& shade = b.object("groundShadow", &model, {});
+    shade.addComponent<qv::Renderer>(qv::Mesh::model("groundShadow", {shadow}),
+                                     qv::Material("groundShadow", qv::Color::white(), content::tex::kGroundShadow));
+    shade.getComponent<qv::Renderer>()->material().blend = qv::BlendMode::Transparent;
     model.transform().setLocalRotation(qv::Quat::euler(-18, 0, 0) * qv::Quat::euler(0, 125, 0));
     const float fit = std::min(6.2f / box.extents.z, 2.6f / box.extents.y) * 0.5f;
     model.transform().setLocalScale({fit, fit, fit});
