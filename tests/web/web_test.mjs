@@ -187,6 +187,23 @@ describe('a player on a phone', () => {
   });
 });
 
+describe('a browser that refuses storage', () => {
+  test('gets one notice and a game that keeps its settings for the session', async () => {
+    const { page, log } = await openPage(browser, base, '', {
+      before: (p) => p.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined })),
+    });
+    await waitReady(page);
+    await toMenu(page, click);
+    const d = await waitDump(page, (d) => d.settings.PrivacyPolicyAccepted === 1, 'the consent to be kept');
+    const shown = await page.evaluate(() => [window.quorvane.notices, getComputedStyle(document.getElementById('notice')).display]);
+    assert.equal(shown[0].length, 1, JSON.stringify(shown[0]));
+    assert.match(shown[0][0], /does not let the page store/);
+    assert.equal(shown[1], 'block');
+    assert.ok(d.active.includes('Play'), 'the menu plays on');
+    assert.deepEqual(log.errors, []);
+  });
+});
+
 describe('the analytics file', () => {
   test('lives in the persistent store and starts anew past its cap, as in the window game', async () => {
     const file = '/data/analytics.jsonl';
