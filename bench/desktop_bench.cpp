@@ -5,6 +5,7 @@
 #ifdef QV_HAVE_DESKTOP
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <functional>
@@ -33,6 +34,15 @@ double residentMegabytes() {
   while (std::getline(in, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0;
+}
+
+// CPU seconds of every thread of the process so far, the rasteriser's
+// included: steadier than frames per second on a loaded machine.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
 }
 
 // Stands in for the run's moving parts: the road scrolls, traffic drives
@@ -169,13 +179,16 @@ void measureFrames(benchmark::State& state, std::function<void(qv::Engine&)> con
   }
   for (int i = 0; i < 60; ++i) game.frame(1.0 / 60.0);
   double logic = 0, render = 0, scene_ = 0;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     game.frame(1.0 / 60.0);
     logic += game.lastLogicSeconds();
     render += game.lastRenderSeconds();
     scene_ += game.renderer().secondsLastFrame();
   }
+  const double cpu = processCpuSeconds() - cpuBefore;
   const double n = static_cast<double>(state.iterations());
+  state.counters["all_threads_cpu_ms"] = cpu / n * 1000;
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["logic_ms"] = logic / n * 1000;
   state.counters["render_ms"] = render / n * 1000;

@@ -1,8 +1,11 @@
 // The engine core's frame cost and object churn: a frame of 1,000 live objects with
-// three components each, and instantiate-then-remove of template copies.
+// three components each, instantiate-then-remove of template copies, and an event raise.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 
 namespace {
 
@@ -67,5 +70,21 @@ void BM_InstantiateRemoveChurn(benchmark::State& state) {
   state.counters["live_after"] = static_cast<double>(engine.liveObjectCount());
 }
 BENCHMARK(BM_InstantiateRemoveChurn)->Arg(100)->Arg(1000);
+
+// The end of a run reaches its subscribers (the controller, the controls, the road
+// blocks, every coin) through one event of bound handlers.
+struct Subscriber : qv::Object {
+  long heard = 0;
+  void hear(qv::Object*, const void*) { ++heard; }
+};
+
+void BM_EventRaise(benchmark::State& state) {
+  std::vector<Subscriber> subscribers(static_cast<std::size_t>(state.range(0)));
+  qv::Event<qv::Object*, const void*> ended;
+  for (Subscriber& s : subscribers) ended.bind<&Subscriber::hear>(s);
+  for (auto _ : state) ended.raise(nullptr, nullptr);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EventRaise)->Arg(8)->Arg(64);
 
 }  // namespace

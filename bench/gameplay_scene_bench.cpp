@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "content/content.h"
+#include "content/content_kit.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
@@ -47,6 +48,21 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
   qv::setLogSink(previous);
 }
 BENCHMARK(BM_GameplaySceneLoad)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Drawing every texture of the content, which each start of the game pays
+// before its first frame.
+void BM_ContentTextures(benchmark::State& state) {
+  qv::Engine engine;
+  auto& lib = engine.get<qv::TextureLibrary>();
+  for (auto _ : state) {
+    lib.remove(content::tex::kAsphalt);  // the mark that they are drawn
+    content::registerTextures(engine);
+  }
+  std::size_t bytes = 0;
+  for (const auto& [name, t] : lib.all()) bytes += t.pixels.size();
+  state.counters["textureBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ContentTextures)->Unit(benchmark::kMillisecond);
 
 void BM_GameplayMinuteOfDriving(benchmark::State& state) {
   auto previous = qv::setLogSink([](qv::LogLevel, std::string_view) {});

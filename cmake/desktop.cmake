@@ -1,5 +1,7 @@
 # The desktop front end: SDL2 window, events, game controllers and sensors,
-# SDL2_mixer sound, OpenGL drawing, stb_truetype text and stb_image_write PNGs.
+# SDL2_mixer sound, OpenGL drawing, stb_truetype text and stb_image_write PNGs, and
+# Vantor Ads' test-mode ads shown in the window.
+# May use: platform ads/sdk (scripts/layers.txt).
 pkg_check_modules(QV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(QV_SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(QV_STB REQUIRED IMPORTED_TARGET stb)

@@ -3,6 +3,7 @@
 # need a browser variant (HTTP on libcurl, the host's device id on OpenSSL,
 # the loopback ad server) are swapped for src/web/'s; SQLite is compiled from
 # the source that scripts/web-deps.sh unpacks into build-web/cache/.
+# src/web/ may use: app (scripts/layers.txt).
 set(QV_WEB_CACHE "${CMAKE_BINARY_DIR}/cache" CACHE PATH "Where scripts/web-deps.sh keeps SQLite's source")
 if(NOT EXISTS "${QV_WEB_CACHE}/sqlite3/sqlite3.c")
   message(FATAL_ERROR "No SQLite source in ${QV_WEB_CACHE}/sqlite3: run scripts/web-deps.sh")

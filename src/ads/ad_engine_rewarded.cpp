@@ -83,10 +83,10 @@ void AdEngine::RequestvideoAd() {
   sdk.requestInterstitialAd(Constants::CurrencyZoneID, &options);
   // Held once: only the first run of a repeated handler could ever grant, so
   // repeats would only pile up.
-  sdk.onRewardGranted.remove(*this, &AdEngine::onAdColonyRewardGranted);
-  sdk.onRewardGranted.add(*this, &AdEngine::onAdColonyRewardGranted);
-  sdk.onOpened.remove(*this, &AdEngine::onAdColonyAdOpened);
-  sdk.onOpened.add(*this, &AdEngine::onAdColonyAdOpened);
+  sdk.onRewardGranted.unbind<&AdEngine::onAdColonyRewardGranted>(*this);
+  sdk.onRewardGranted.bind<&AdEngine::onAdColonyRewardGranted>(*this);
+  sdk.onOpened.unbind<&AdEngine::onAdColonyAdOpened>(*this);
+  sdk.onOpened.bind<&AdEngine::onAdColonyAdOpened>(*this);
 }
 
 void AdEngine::onAdColonyRewardGranted(const std::string&, bool, const std::string&, int) {

@@ -10,6 +10,13 @@
 
 namespace {
 
+// Binds the handler after dropping an earlier binding of it, so it runs once per raise.
+template <auto Handler, class Event>
+void bindOnce(Event& event, AdEngine& self) {
+  event.template unbind<Handler>(self);
+  event.template bind<Handler>(self);
+}
+
 bool contains(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
 void initializeVantorAds() {
@@ -98,18 +105,14 @@ void AdEngine::ConfigureAds() {
   // Each handler is held once: set-ups that reach AdColony before it reports back
   // would otherwise have every event handled once per call (a failed ad view then
   // moved the banner on by several networks at a time).
-  auto once = [this](auto& event, auto handler) {
-    event.remove(*this, handler);
-    event.add(*this, handler);
-  };
-  once(sdk.onConfigured, &AdEngine::onAdColonyConfigured);
-  once(sdk.onInterstitialAvailable, &AdEngine::onAdColonyInterstitialAvailable);
-  once(sdk.onInterstitialRequestFailed, &AdEngine::onAdColonyRequestFailed);
-  once(sdk.onAdViewLoaded, &AdEngine::onAdColonyAdViewLoaded);
-  once(sdk.onAdViewFailedToLoad, &AdEngine::onAdColonyAdViewFailed);
-  once(sdk.onAdViewReportUnreadable, &AdEngine::onAdColonyAdViewUnreadable);
-  once(sdk.onClosed, &AdEngine::onAdColonyIgnored);
-  once(sdk.onExpiring, &AdEngine::onAdColonyIgnored);
+  bindOnce<&AdEngine::onAdColonyConfigured>(sdk.onConfigured, *this);
+  bindOnce<&AdEngine::onAdColonyInterstitialAvailable>(sdk.onInterstitialAvailable, *this);
+  bindOnce<&AdEngine::onAdColonyRequestFailed>(sdk.onInterstitialRequestFailed, *this);
+  bindOnce<&AdEngine::onAdColonyAdViewLoaded>(sdk.onAdViewLoaded, *this);
+  bindOnce<&AdEngine::onAdColonyAdViewFailed>(sdk.onAdViewFailedToLoad, *this);
+  bindOnce<&AdEngine::onAdColonyAdViewUnreadable>(sdk.onAdViewReportUnreadable, *this);
+  bindOnce<&AdEngine::onAdColonyIgnored>(sdk.onClosed, *this);
+  bindOnce<&AdEngine::onAdColonyIgnored>(sdk.onExpiring, *this);
 
   qv::AdColonyAppOptions options;
   options.gdprRequired = true;

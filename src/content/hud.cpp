@@ -52,15 +52,18 @@ void makeNitrousGauge(qv::Engine& e, qv::GameObject& group) {
 }
 
 // A banner over the sky, under the distance: on a dark plate, so that it reads
-// as part of the screen and never as something standing on the road.
-qv::GameObject& makeTiltHint(qv::Engine& e, qv::GameObject& ui, bool keys) {
-  qv::GameObject& hint = part(e, "TiltTuto", ui, {0, 2.3f, kUiDepth});
+// as part of the screen and never as something standing on the road. It lives
+// in the driving group, so that it goes with the rest of the in-run display
+// when the run ends rather than showing through the end-of-run panel.
+qv::GameObject& makeTiltHint(qv::Engine& e, qv::GameObject& drivingGroup, bool keys) {
+  qv::GameObject& hint = part(e, "TiltTuto", drivingGroup, {0, 2.3f, 0});
   qv::GameObject& description = part(e, "tiltDescription", hint);
   const float h = keys ? 1.5f : 0.95f;
   qv::GameObject& plate = part(e, "tiltPlate", description, {0, keys ? -0.27f : 0, 0.1f});
   auto& r = addRenderer(plate, qv::Mesh::quad({8.2f, h}), {0.03f, 0.05f, 0.12f, 0.72f});
   r.material().blend = qv::BlendMode::Transparent;
-  qv::GameObject& phone = quad(e, description, "tiltPhone", {-3.6f, 0, 0}, {0.8f, 0.8f}, tex::kTiltPhone);
+  qv::GameObject& phone =
+      quad(e, description, "tiltPhone", {-3.6f, keys ? -0.25f : 0, 0}, {0.8f, 0.8f}, tex::kTiltPhone);
   phone.transform().setLocalEulerAngles({0, 0, 20});
   qv::GameObject& text = part(e, "tiltText", description, {0.45f, 0, 0});
   addText(text, "TILT YOUR PHONE TO STEER", 0.42f, kHudText);
@@ -126,7 +129,7 @@ Hud makeHud(qv::Engine& e) {
   qv::GameObject& brake = makeButton(e, nitrousUi, "BrakeButton", {-6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kBrake);
   qv::GameObject& nitrous = makeButton(e, nitrousUi, "NitrousButton", {6.6f, -3.4f, 0}, {2.4f, 2.4f}, tex::kNitrous);
   makeNitrousGauge(e, nitrousUi);
-  qv::GameObject& hint = makeTiltHint(e, ui, keys);
+  qv::GameObject& hint = makeTiltHint(e, nitrousUi, keys);
   if (keys) {
     // The desktop's keys over the round buttons.
     for (const auto& [button, caption] : {std::pair{&brake, "Down / Space"}, std::pair{&nitrous, "Up / R-Ctrl"}}) {

@@ -48,6 +48,9 @@ qv::Color mix(qv::Color a, qv::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
+// How much of a pixel lies inside a shape edge at `d` pixels (positive inside).
+float edge(float d) { return std::clamp(d + 0.5f, 0.0f, 1.0f); }
+
 void drawTextures(qv::Engine& e) {
   auto& lib = e.get<qv::TextureLibrary>();
   auto add = [&](const char* name, int w, int h, auto paint) {
@@ -67,9 +70,9 @@ void drawTextures(qv::Engine& e) {
   add("dayLight", 128, 80, [](int x, int y) {
     if (y < 24) return qv::Color{0.3f, 0.3f, 0.32f, 1};            // road
     if (y < 26 && (x / 8) % 2 == 0) return qv::Color{1, 1, 1, 1};  // markings
-    const float dx = static_cast<float>(x - 100), dy = static_cast<float>(y - 62);
-    if (dx * dx + dy * dy < 100) return qv::Color{1, 0.9f, 0.3f, 1};  // sun
-    return mix({0.55f, 0.8f, 1, 1}, {0.25f, 0.55f, 0.95f, 1}, static_cast<float>(y - 24) / 56.0f);
+    const qv::Color sky = mix({0.55f, 0.8f, 1, 1}, {0.25f, 0.55f, 0.95f, 1}, static_cast<float>(y - 24) / 56.0f);
+    const float dx = static_cast<float>(x) + 0.5f - 100, dy = static_cast<float>(y) + 0.5f - 62;
+    return mix(sky, {1, 0.9f, 0.3f, 1}, edge(10 - std::sqrt(dx * dx + dy * dy)));  // the sun
   });
   add("Sunny", 128, 80, [](int x, int y) {
     if (y < 20) return qv::Color{0.25f, 0.25f, 0.28f, 1};
@@ -81,15 +84,21 @@ void drawTextures(qv::Engine& e) {
   add("spinner", 64, 64, [](int x, int y) {
     const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
     const float r = std::sqrt(dx * dx + dy * dy);
-    if (r > 30 || r < 18) return qv::Color{0, 0, 0, 0};
     const float a = (std::atan2(dy, dx) + 3.14159265f) / 6.2831853f;
-    return qv::Color{1, 1, 1, a};
+    return qv::Color{1, 1, 1, a * edge(30 - r) * edge(r - 18)};
   });
-  add("coinIcon", 32, 32, [](int x, int y) {
-    const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+  add("showroomFloor", 64, 64, [](int x, int y) {
+    // A pool of light, brightest in the middle and gone at the rim.
+    const float dx = (static_cast<float>(x) - 31.5f) / 32, dy = (static_cast<float>(y) - 31.5f) / 32;
+    const float a = std::clamp(1 - (dx * dx + dy * dy), 0.0f, 1.0f);
+    return qv::Color{0.5f, 0.58f, 0.78f, 0.8f * a * a};
+  });
+  add("coinIcon", 64, 64, [](int x, int y) {
+    const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
     const float r = std::sqrt(dx * dx + dy * dy);
-    if (r > 15) return qv::Color{0, 0, 0, 0};
-    return r > 12 ? qv::Color{0.8f, 0.55f, 0.05f, 1} : qv::Color{1, 0.82f, 0.2f, 1};
+    qv::Color c = mix({1, 0.82f, 0.2f, 1}, {0.8f, 0.55f, 0.05f, 1}, edge(r - 24));
+    c.a = edge(30 - r);
+    return c;
   });
 }
 
@@ -228,6 +237,19 @@ carSelection& buildCarSelectionPanel(Builder& b, qv::Ref<qv::Camera> ui, qv::Gam
     const qv::Bounds box = mesh.localBounds();
     for (qv::MeshPart& p : mesh.parts) p.offset = p.offset - box.center;
     model.addComponent<qv::Renderer>(std::move(mesh), qv::Material("car", qv::Color::white(), content::tex::kCarPaint));
+    // It stands on a softly lit patch of floor, in its own shadow, so that even
+    // the black racer stands out from the dark page.
+    const float floor = 3.2f * box.extents.z;
+    qv::Renderer& spot =
+        b.quad(b.object("showroomFloor", &model, {0, -box.center.y, 0}), {floor, floor}, "showroomFloor");
+    spot.gameObject().transform().setLocalRotation(qv::Quat::euler(90, 0, 0));
+    spot.material().blend = qv::BlendMode::Transparent;
+    qv::MeshPart shadow = content::groundShadowPart(vehicle);
+    shadow.offset = shadow.offset - box.center;
+    auto& shade = b.object("groundShadow", &model, {});
+    shade.addComponent<qv::Renderer>(qv::Mesh::model("groundShadow", {shadow}),
+                                     qv::Material("groundShadow", qv::Color::white(), content::tex::kGroundShadow));
+    shade.getComponent<qv::Renderer>()->material().blend = qv::BlendMode::Transparent;
     model.transform().setLocalRotation(qv::Quat::euler(-18, 0, 0) * qv::Quat::euler(0, 125, 0));
     const float fit = std::min(6.2f / box.extents.z, 2.6f / box.extents.y) * 0.5f;
     model.transform().setLocalScale({fit, fit, fit});

@@ -5,6 +5,7 @@
 #include "content/content_kit.h"
 #include "content/scene_parts.h"
 #include "menus/end_score_displayer.h"
+#include "menus/fade_in.h"
 
 namespace content {
 namespace {
@@ -56,7 +57,8 @@ Menus makeMenus(qv::Engine& e, qv::GameObject& uiRoot) {
   m.pauseMenu = &pause;
 
   qv::GameObject& end = part(e, "gameEndMenu", uiRoot, {0, -0.3f, 9});
-  panel(e, end, "endPanel", {11, 8});
+  // Faint at first, so the crash shows through while the count-up starts.
+  panel(e, end, "endPanel", {11, 8}).addComponent<FadeIn>();
   text(e, end, "endTitle", {0, 3.0f, 0}, "GAME OVER", 1.0f, kTitle);
   text(e, end, "endCoinsLabel", {-2.4f, 1.6f, 0}, "COINS", 0.5f, kLabel);
   text(e, end, "endDistanceLabel", {2.4f, 1.6f, 0}, "DISTANCE", 0.5f, kLabel);

@@ -2,6 +2,8 @@
 // in-run buttons in their normal and pressed looks.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "content/content_kit.h"
 #include "platform/render/texture_library.h"
@@ -32,49 +34,115 @@ float radial(int x, int y, int size) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// A round button face: a disc of `face` with a rim; `glyph` paints the symbol
-// (coordinates -1..1 from the centre) and returns true where it covers.
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Signed distance from (u, v) to a box of half sizes hw, hh at (cu, cv), negative inside.
+float boxDistance(float u, float v, float cu, float cv, float hw, float hh) {
+  const float qx = std::fabs(u - cu) - hw, qy = std::fabs(v - cv) - hh;
+  return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+}
+
+// How much of a texel `texel` wide lies inside a shape at signed distance d.
+float coverage(float d, float texel) { return std::clamp(0.5f - d / texel, 0.0f, 1.0f); }
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The shape of a face, worked out once for all the looks that share it (a
+// button and its pressed look): per texel, the share of the fill's gradient
+// that shows (`fill`, the rest is the rim and symbol colour), where the
+// gradient runs (`along`), and the alpha.
+struct FaceShape {
+  int w = 0, h = 0;
+  std::vector<float> fill, along, alpha;
+  FaceShape(int width, int height)
+      : w(width), h(height), fill(static_cast<std::size_t>(w * h)), along(fill.size()), alpha(fill.size()) {}
+
+  // One look: the gradient from `a` (along 0) to `b` (along 1), and `ink`
+  // where the fill does not show. Texels outside keep the ink's colour, so
+  // filtering leaves no dark fringe at the outline.
+  void paint(qv::TextureLibrary& lib, const char* name, Color a, Color b, Color ink) const {
+    // Channel by channel on plain floats: a Color passed by value through a
+    // helper for each texel costs several times as much.
+    const float from[4] = {a.r, a.g, a.b, a.a}, to[4] = {b.r, b.g, b.b, b.a}, rim[4] = {ink.r, ink.g, ink.b, ink.a};
+    std::vector<std::uint8_t> px(fill.size() * 4);
+    for (std::size_t i = 0; i < fill.size(); ++i) {
+      const float t = along[i], f = fill[i];
+      for (int k = 0; k < 4; ++k) {
+        const float grad = from[k] + (to[k] - from[k]) * t;
+        const float c = rim[k] + (grad - rim[k]) * f;
+        px[i * 4 + k] = toByte(k == 3 ? c * alpha[i] : c);
+      }
+    }
+    lib.add(name, w, h, std::move(px));
+  }
+};
+
+// A round button, in its normal and pressed looks: a disc of `face` with a white
+// rim and a white symbol. `glyph` gives the signed distance to the symbol
+// (coordinates -1..1 from the centre). Every edge is antialiased, and the disc's
+// alpha runs out over a few texels, so the cut-out edge stays round when a large
+// window magnifies it.
 template <class Glyph>
-void roundButton(qv::TextureLibrary& lib, const char* name, Color face, Glyph glyph) {
-  constexpr int kSize = 64;
-  lib.add(name, kSize, kSize, [&](int x, int y) {
-    float r = radial(x, y, kSize);
-    if (r > 1.0f) return Color{0, 0, 0, 0};
-    float u = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, v = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
-    if (r > 0.88f) return Color{1, 1, 1, 1};
-    if (glyph(u, v)) return Color{1, 1, 1, 1};
-    return mix(face, darker(face, 0.6f), r);
-  });
+void roundButton(qv::TextureLibrary& lib, const char* name, const char* pressed, Color face, Glyph glyph) {
+  constexpr int kSize = 128;
+  constexpr float kTexel = 2.0f / kSize, kRamp = 1.5f;
+  FaceShape s(kSize, kSize);
+  for (int y = 0, i = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x, ++i) {
+      const float u = (static_cast<float>(x) + 0.5f) / (kSize / 2.0f) - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / (kSize / 2.0f) - 1.0f;
+      const float r = length(u, v);
+      s.along[i] = r;
+      s.fill[i] = (1 - coverage(glyph(u, v), kTexel)) * (1 - coverage(0.9f - r, kTexel));
+      s.alpha[i] = std::clamp(0.5f - (r - 0.985f) / (2 * kRamp * kTexel), 0.0f, 1.0f);
+    }
+  const Color white{1, 1, 1, 1};
+  s.paint(lib, name, face, darker(face, 0.6f), white);
+  const Color dark = darker(face, 0.55f);
+  s.paint(lib, pressed, dark, darker(dark, 0.6f), white);
 }
 
-bool brakeGlyph(float u, float v) { return std::fabs(v) < 0.14f && std::fabs(u) < 0.55f; }
-bool nitrousGlyph(float u, float v) {
-  // An upward arrow: a triangle over a shaft.
-  if (v > 0.0f && v < 0.6f && std::fabs(u) < (0.6f - v) * 0.9f) return true;
-  return v <= 0.0f && v > -0.55f && std::fabs(u) < 0.16f;
+float brakeGlyph(float u, float v) { return boxDistance(u, v, 0, 0, 0.55f, 0.14f); }
+float nitrousGlyph(float u, float v) {
+  // An upward arrow: a triangle (base at v = 0, tip at v = 0.6) over a shaft.
+  const float side = (std::fabs(u) / 0.9f + v - 0.6f) / length(1 / 0.9f, 1.0f);
+  const float head = std::max(-v, side);
+  return std::min(head, boxDistance(u, v, 0, -0.275f, 0.16f, 0.275f));
 }
-bool pauseGlyph(float u, float v) { return std::fabs(v) < 0.45f && std::fabs(u) > 0.12f && std::fabs(u) < 0.34f; }
+float pauseGlyph(float u, float v) {
+  return std::min(boxDistance(u, v, -0.23f, 0, 0.11f, 0.45f), boxDistance(u, v, 0.23f, 0, 0.11f, 0.45f));
+}
 
-void roundedPanel(qv::TextureLibrary& lib, const char* name, Color top, Color bottom, Color rim) {
-  constexpr int kW = 128, kH = 48;
-  lib.add(name, kW, kH, [&](int x, int y) {
-    // Rounded corners of radius 12 pixels.
-    float cx = std::clamp(static_cast<float>(x), 12.0f, kW - 13.0f),
-          cy = std::clamp(static_cast<float>(y), 12.0f, kH - 13.0f);
-    float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy);
-    if (d > 12.0f) return Color{0, 0, 0, 0};
-    if (d > 9.5f || x < 3 || y < 3 || x > kW - 4 || y > kH - 4) return rim;
-    return mix(bottom, top, static_cast<float>(y) / kH);
-  });
+// The shape of the rounded panels and menu buttons: a rounded rectangle with a
+// rim, its gradient running bottom to top, and a soft outline: alpha runs from 1
+// to 0 across a few texels, so a quad cut out at alpha 0.5 keeps a smooth edge
+// however far a large window magnifies it.
+FaceShape roundedPanelShape() {
+  constexpr int kW = 256, kH = 96;
+  constexpr float kInset = 1.5f, kRadius = 24, kRim = 5, kRamp = 1.5f;
+  FaceShape s(kW, kH);
+  for (int y = 0, i = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x, ++i) {
+      // Signed distance to the outline, negative inside.
+      const float sd = boxDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, kW / 2.0f, kH / 2.0f,
+                                   kW / 2.0f - kInset - kRadius, kH / 2.0f - kInset - kRadius) -
+                       kRadius;
+      s.along[i] = static_cast<float>(y) / kH;
+      s.fill[i] = std::clamp(-sd - kRim + 0.5f, 0.0f, 1.0f);
+      s.alpha[i] = std::clamp(0.5f - sd / (2 * kRamp), 0.0f, 1.0f);
+    }
+  return s;
 }
 
 }  // namespace
 
 namespace tex {
 std::vector<std::string> all() {
-  return {kAsphalt,    kCityStreet,        kGrass, kWater,        kNeon,      kWindows,        kCoin,  kMagnet,
-          kNitroCan,   kCarPaint,          kBrake, kBrakePressed, kNitrous,   kNitrousPressed, kPause, kPausePressed,
-          kMenuButton, kMenuButtonPressed, kGauge, kPanel,        kTiltPhone, kFlame, kGroundShadow, kPromptPanel, kPromptButton, kVideoButton};
+  return {kAsphalt,      kCityStreet,     kGrass,     kWater,        kNeon,         kWindows,
+          kCoin,         kMagnet,         kNitroCan,  kCarPaint,     kBrake,        kBrakePressed,
+          kNitrous,      kNitrousPressed, kPause,     kPausePressed, kMenuButton,   kMenuButtonPressed,
+          kGauge,        kPanel,          kTiltPhone, kFlame,        kGroundShadow, kPromptPanel,
+          kPromptButton, kVideoButton};
 }
 }  // namespace tex
 
@@ -122,18 +190,24 @@ void registerTextures(qv::Engine& e) {
   });
   lib.add(tex::kGroundShadow, 32, 32, [](int x, int y) {
     // A rounded rectangle that fades out towards its rim.
-    const float u = std::fabs((static_cast<float>(x) + 0.5f) / 16.0f - 1), v = std::fabs((static_cast<float>(y) + 0.5f) / 16.0f - 1);
+    const float u = std::fabs((static_cast<float>(x) + 0.5f) / 16.0f - 1),
+                v = std::fabs((static_cast<float>(y) + 0.5f) / 16.0f - 1);
     const float r = std::pow(std::pow(u, 4.0f) + std::pow(v, 4.0f), 0.25f);
     const float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
     return Color{0, 0, 0, a * a * (3 - 2 * a)};
   });
-  lib.add(tex::kCoin, 32, 32, [](int x, int y) {
-    float r = radial(x, y, 32);
-    if (r > 1.0f) return Color{0, 0, 0, 0};
-    Color gold{1, 0.8f, 0.15f}, deep{0.8f, 0.55f, 0.05f};
-    if (r > 0.82f) return deep;
-    bool star = std::fabs(static_cast<float>(x) - 15.5f) < 2.5f || std::fabs(static_cast<float>(y) - 15.5f) < 2.5f;
-    return star && r < 0.55f ? Color{1, 0.95f, 0.6f} : mix(gold, deep, r * 0.5f);
+  lib.add(tex::kCoin, 64, 64, [](int x, int y) {
+    // A gold disc with a deeper rim and a pale cross, antialiased like the buttons.
+    constexpr float kTexel = 2.0f / 64;
+    const float u = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, v = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+    const float r = length(u, v);
+    const Color gold{1, 0.8f, 0.15f}, deep{0.8f, 0.55f, 0.05f};
+    Color c = mix(gold, deep, r * 0.5f);
+    const float cross = std::max(std::min(std::fabs(u), std::fabs(v)) - 0.16f, r - 0.55f);
+    c = mix(c, Color{1, 0.95f, 0.6f}, coverage(cross, kTexel));
+    c = mix(c, deep, coverage(0.82f - r, kTexel));
+    c.a = std::clamp(0.5f - (r - 0.985f) / (3 * kTexel), 0.0f, 1.0f);
+    return c;
   });
   lib.add(tex::kMagnet, 32, 32, [](int x, int y) {
     bool tip = y < 8;
@@ -156,15 +230,13 @@ void registerTextures(qv::Engine& e) {
   });
 
   const Color red{0.85f, 0.12f, 0.1f}, blue{0.1f, 0.4f, 0.95f}, grey{0.35f, 0.38f, 0.42f};
-  roundButton(lib, tex::kBrake, red, brakeGlyph);
-  roundButton(lib, tex::kBrakePressed, darker(red, 0.55f), brakeGlyph);
-  roundButton(lib, tex::kNitrous, blue, nitrousGlyph);
-  roundButton(lib, tex::kNitrousPressed, darker(blue, 0.55f), nitrousGlyph);
-  roundButton(lib, tex::kPause, grey, pauseGlyph);
-  roundButton(lib, tex::kPausePressed, darker(grey, 0.55f), pauseGlyph);
-  roundedPanel(lib, tex::kMenuButton, {1, 0.72f, 0.15f}, {0.95f, 0.45f, 0.05f}, {1, 1, 1});
-  roundedPanel(lib, tex::kMenuButtonPressed, {0.7f, 0.45f, 0.1f}, {0.6f, 0.3f, 0.05f}, {0.8f, 0.8f, 0.8f});
-  roundedPanel(lib, tex::kPanel, {0.1f, 0.12f, 0.2f, 0.9f}, {0.04f, 0.05f, 0.1f, 0.9f}, {0.9f, 0.75f, 0.2f});
+  roundButton(lib, tex::kBrake, tex::kBrakePressed, red, brakeGlyph);
+  roundButton(lib, tex::kNitrous, tex::kNitrousPressed, blue, nitrousGlyph);
+  roundButton(lib, tex::kPause, tex::kPausePressed, grey, pauseGlyph);
+  const FaceShape panel = roundedPanelShape();
+  panel.paint(lib, tex::kMenuButton, {0.95f, 0.45f, 0.05f}, {1, 0.72f, 0.15f}, {1, 1, 1});
+  panel.paint(lib, tex::kMenuButtonPressed, {0.6f, 0.3f, 0.05f}, {0.7f, 0.45f, 0.1f}, {0.8f, 0.8f, 0.8f});
+  panel.paint(lib, tex::kPanel, {0.04f, 0.05f, 0.1f, 0.9f}, {0.1f, 0.12f, 0.2f, 0.9f}, {0.9f, 0.75f, 0.2f});
   // The screen prompts (consent, ad waits, daily bonus, reward) in the menu's colours.
   lib.add(tex::kPromptPanel, panelFace());
   lib.add(tex::kPromptButton, buttonFace({1, 0.6f, 0.1f, 1}));
@@ -178,11 +250,16 @@ void registerTextures(qv::Engine& e) {
     c.a = 1.0f - t;
     return c;
   });
-  lib.add(tex::kTiltPhone, 32, 32, [](int x, int y) {
-    bool body = x > 6 && x < 25 && y > 2 && y < 29;
-    bool screen = x > 8 && x < 23 && y > 6 && y < 26;
-    if (!body) return Color{0, 0, 0, 0};
-    return screen ? Color{0.3f, 0.7f, 1} : Color{0.1f, 0.1f, 0.1f};
+  lib.add(tex::kTiltPhone, 64, 64, [](int x, int y) {
+    // A phone upright: a dark rounded body around a lit screen, antialiased.
+    constexpr float kTexel = 2.0f / 64;
+    const float u = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, v = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+    const float body = boxDistance(u, v, 0, 0, 0.5f, 0.84f) - 0.08f;
+    const float screen = boxDistance(u, v, 0, 0.02f, 0.45f, 0.64f);
+    Color c = mix(Color{0.1f, 0.1f, 0.1f}, mix(Color{0.2f, 0.55f, 0.95f}, Color{0.45f, 0.8f, 1}, v * 0.5f + 0.5f),
+                  coverage(screen, kTexel));
+    c.a = std::clamp(0.5f - body / (3 * kTexel), 0.0f, 1.0f);
+    return c;
   });
 }
 

@@ -28,7 +28,7 @@ void Vantor_Analytics::start() {
   instance = this;
   e.dontDestroyOnLoad(gameObject());
   // Held weakly by the event: a removed component is dropped, never called.
-  e.sceneLoaded.add(*this, &Vantor_Analytics::OnSceneLoaded);
+  e.sceneLoaded.bind<&Vantor_Analytics::OnSceneLoaded>(*this);
   service().gameStart();
   service().setPerformanceReporting(true);
 }

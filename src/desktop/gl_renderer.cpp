@@ -160,25 +160,18 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   const SkyLight& sky = camera.sky;
-  const Vec3 sun = sky.sunDirection.normalized();
-  for (std::size_t k = 0; k < GlResources::kLitPrograms; ++k) {
-    glUseProgram(res_.litProgram(k));
-    const LitUniforms& u = res_.litUniforms(k);
-    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, vp.m);
-    glUniform3f(u.lightDir, sun.x, sun.y, sun.z);
-    glUniform3f(u.sunColor, sky.sun.r, sky.sun.g, sky.sun.b);
-    glUniform3f(u.skyAmbient, sky.skyAmbient.r, sky.skyAmbient.g, sky.skyAmbient.b);
-    glUniform3f(u.groundAmbient, sky.groundAmbient.r, sky.groundAmbient.g, sky.groundAmbient.b);
-    glUniform3f(u.eye, eye.x, eye.y, eye.z);
-    glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
-    glUniform1i(u.tex, 0);
-    // Distance fog belongs to the perspective views of the road; flat UI views
-    // keep their colours.
-    if (camera.orthographic)
-      glUniform2f(u.fogRange, 0, 0);
-    else
-      glUniform2f(u.fogRange, camera.farClipPlane * sky.fogStart, camera.farClipPlane);
-  }
+  LitCamera lit;
+  lit.viewProjection = vp;
+  lit.lightDir = sky.sunDirection.normalized();
+  lit.sunColor = sky.sun;
+  lit.skyAmbient = sky.skyAmbient;
+  lit.groundAmbient = sky.groundAmbient;
+  lit.eye = eye;
+  lit.fogColor = bg;
+  // Distance fog belongs to the perspective views of the road; flat UI views
+  // keep their colours.
+  if (!camera.orthographic) lit.fogRange = {camera.farClipPlane * sky.fogStart, camera.farClipPlane};
+  res_.setLitCamera(lit);
 
   transparent_.clear();
   opaque_.clear();

@@ -21,6 +21,14 @@ namespace {
 // Each primitive is drawn instanced: the model matrix, colour and texture
 // transform of every placed part come per instance, so the CPU touches no
 // vertex and llvmpipe's compiled vertex shader does the transforms.
+// The program is built in variants (LitVariant): the software rasteriser runs
+// both sides of a branch on a uniform, so what a batch does not need is left
+// out of its build rather than skipped.
+// - QV_SMOOTH: the round primitives, lit per fragment from the interpolated
+//   normal. Every other primitive has flat faces whose corners share their
+//   face's normal, so its light is worked out once per vertex and taken flat.
+// - QV_TEXTURED, QV_GLOW (a textured façade whose clear texels are lights),
+//   QV_CUTOUT (the alpha test), QV_FOG (perspective views).
 constexpr const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,12 +40,24 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
 uniform vec3 uEye;
-uniform int uTextureGlow;
+flat out vec4 vColor;
+flat out float vLamp;
+#ifdef QV_SMOOTH
 out vec3 vNormal;
-out vec2 vUv;
+flat out float vShaded;
+#else
+uniform vec3 uLightDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+flat out vec3 vLight;
+#endif
+#ifdef QV_FOG
 out vec3 vToEye;
-out vec4 vColor;
-out float vShaded;
+#endif
+#ifdef QV_TEXTURED
+out vec2 vUv;
+#endif
 void main() {
   mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -45,62 +65,95 @@ void main() {
   // the model matrix into its inverse transpose, so a squashed wedge's slope
   // still faces the way it looks.
   vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz)), vec3(1e-8));
-  vNormal = mat3(m) * (aNormal / s2);
+  vec3 normal = mat3(m) * (aNormal / s2);
+  // A colour brighter than white is a lamp: it does not take the sun's light.
+  vLamp = max(iColor.r, max(iColor.g, iColor.b)) > 1.0 ? 1.0 : 0.0;
+  // Flat pieces (quads: signs, button faces, the road's paint) come with no
+  // normal and keep their colours exactly.
+#ifdef QV_SMOOTH
+  vNormal = normal;
   vShaded = dot(aNormal, aNormal);
-  vToEye = uEye - w.xyz;
-  vUv = aUv * iUv.xy + iUv.zw;
-  if (uTextureGlow != 0) {
-    // Façades take their windows from where they stand, one tile per 24
-    // units, so every building has storeys of one height whatever its size.
-    vec3 an = abs(vNormal);
-    vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
+#else
+  vLight = vec3(1.0);
+  if (dot(aNormal, aNormal) > 0.5 && vLamp < 0.5) {
+    vec3 n = normalize(normal);
+    float d = max(dot(n, uLightDir), 0.0);
+    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * d;
   }
+#endif
+#ifdef QV_FOG
+  vToEye = uEye - w.xyz;
+#endif
+#ifdef QV_GLOW
+  // Façades take their windows from where they stand, one tile per 24
+  // units, so every building has storeys of one height whatever its size.
+  vec3 an = abs(normal);
+  vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
+#elif defined(QV_TEXTURED)
+  vUv = aUv * iUv.xy + iUv.zw;
+#endif
   vColor = iColor;
   gl_Position = uMvp * w;
 }
 )";
 
-constexpr const char* kLitFs = R"(in vec3 vNormal;
-in vec2 vUv;
-in vec3 vToEye;
-in vec4 vColor;
-in float vShaded;
-uniform sampler2D uTex;
-uniform int uTextured;
-uniform int uTextureGlow;
-uniform float uCutoff;
+constexpr const char* kLitFs = R"(flat in vec4 vColor;
+flat in float vLamp;
+#ifdef QV_SMOOTH
+in vec3 vNormal;
+flat in float vShaded;
 uniform vec3 uLightDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+#else
+flat in vec3 vLight;
+#endif
+#ifdef QV_FOG
+in vec3 vToEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#endif
+#ifdef QV_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef QV_CUTOUT
+uniform float uCutoff;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  vec4 t = vec4(1.0);
-  if (uTextured != 0) t = texture(uTex, vUv);
+#ifdef QV_TEXTURED
+  vec4 t = texture(uTex, vUv);
   c *= t;
+#endif
 #ifdef QV_CUTOUT
   if (c.a < uCutoff) discard;
 #endif
-  // A colour brighter than white is a lamp; a glowing texture's clear texels
-  // (lit windows) shine the same way. Neither takes the sun's light.
-  float lamp = max(vColor.r, max(vColor.g, vColor.b)) > 1.0 ? 1.0 : 0.0;
-  float glow = uTextureGlow != 0 ? max(lamp, 1.0 - t.a) : lamp;
-  if (uTextureGlow != 0) c.a = vColor.a;
-  // Flat pieces (quads: signs, button faces, the road's paint) come with no
-  // normal and keep their colours exactly.
-  if (vShaded > 0.5) {
+#ifdef QV_SMOOTH
+  vec3 light = vec3(1.0);
+  if (vShaded > 0.5 && vLamp < 0.5) {
     vec3 n = normalize(vNormal);
     float d = max(dot(n, uLightDir), 0.0);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * d;
-    c.rgb *= mix(light, vec3(1.0), glow);
+    light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * d;
   }
-  if (uFogRange.y > uFogRange.x) {
-    float f = clamp((length(vToEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uFogColor, f * f * (1.0 - 0.5 * glow));
-  }
+#else
+  vec3 light = vLight;
+#endif
+#ifdef QV_GLOW
+  // A glowing texture's clear texels (lit windows) shine as lamps do.
+  float glow = max(vLamp, 1.0 - t.a);
+  c.a = vColor.a;
+  c.rgb *= mix(light, vec3(1.0), 1.0 - t.a);
+#else
+  float glow = vLamp;
+  c.rgb *= light;
+#endif
+#ifdef QV_FOG
+  float f = clamp((length(vToEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  c.rgb = mix(c.rgb, uFogColor, f * f * (1.0 - 0.5 * glow));
+#endif
   c.rgb = min(c.rgb, vec3(1.0));
   c.a = min(c.a, 1.0);
   fragColor = c;
@@ -120,21 +173,23 @@ void main() {
 }
 )";
 
+// One build per FlatMode (QV_MODE), for the reason the lit program has
+// variants.
 constexpr const char* kFlatFs = R"(in vec2 vUv;
 in vec4 vColor;
+#if QV_MODE != 2
 uniform sampler2D uTex;
-uniform int uMode;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 t;
-  if (uMode == 1) {
-    t = vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
-  } else if (uMode == 2) {
-    float r = length(vUv - vec2(0.5));
-    t = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.15, 0.5, r));
-  } else {
-    t = texture(uTex, vUv);
-  }
+#if QV_MODE == 1
+  vec4 t = vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
+#elif QV_MODE == 2
+  float r = length(vUv - vec2(0.5));
+  vec4 t = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.15, 0.5, r));
+#else
+  vec4 t = texture(uTex, vUv);
+#endif
   vec4 c = t * vColor;
   if (c.a < 0.004) discard;
   fragColor = c;
@@ -300,20 +355,6 @@ void GlFrame::apply() const {
 }
 
 GlResources::GlResources() {
-  // Opaque surfaces get a program without discard, so the rasteriser can test
-  // depth before shading and skip what is hidden behind nearer surfaces.
-  const std::string cutout = std::string("#define QV_CUTOUT 1\n") + kLitFs;
-  lit_[0] = linkProgram(kLitVs, kLitFs);
-  lit_[1] = linkProgram(kLitVs, cutout.c_str());
-  flat_ = linkProgram(kFlatVs, kFlatFs);
-  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  for (std::size_t k = 0; k < lit_.size(); ++k) {
-    const GLuint l = lit_[k];
-    litU_[k] = {u(l, "uMvp"),      u(l, "uTextured"),   u(l, "uCutoff"),        u(l, "uLightDir"),
-                u(l, "uEye"),      u(l, "uFogColor"),   u(l, "uFogRange"),      u(l, "uTex"),
-                u(l, "uSunColor"), u(l, "uSkyAmbient"), u(l, "uGroundAmbient"), u(l, "uTextureGlow")};
-  }
-  flatU_ = {u(flat_, "uMvp"), u(flat_, "uMode"), u(flat_, "uTex")};
   buildShapes();
 
   const std::uint8_t w[4] = {255, 255, 255, 255};
@@ -348,8 +389,10 @@ GlResources::~GlResources() {
   if (fontTex_) glDeleteTextures(1, &fontTex_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteVertexArrays(1, &streamVao_);
-  for (GLuint l : lit_) glDeleteProgram(l);
-  glDeleteProgram(flat_);
+  for (const LitProgram& l : lit_)
+    if (l.id) glDeleteProgram(l.id);
+  for (const FlatProgram& f : flat_)
+    if (f.id) glDeleteProgram(f.id);
 }
 
 void GlResources::buildShapes() {
@@ -399,15 +442,52 @@ void GlResources::buildShapes() {
   glBindVertexArray(0);
 }
 
+GlResources::LitProgram& GlResources::litProgram(unsigned variant) {
+  LitProgram& p = lit_[variant];
+  if (p.id) return p;
+  // Built when a batch first needs it: a scene draws with a few of them.
+  std::string defines;
+  if (variant & kLitTextured) defines += "#define QV_TEXTURED 1\n";
+  if (variant & kLitGlow) defines += "#define QV_GLOW 1\n";
+  // Opaque surfaces get a build without discard, so the rasteriser can test
+  // depth before shading and skip what is hidden behind nearer surfaces.
+  if (variant & kLitCutout) defines += "#define QV_CUTOUT 1\n";
+  if (variant & kLitSmooth) defines += "#define QV_SMOOTH 1\n";
+  if (variant & kLitFog) defines += "#define QV_FOG 1\n";
+  p.id = linkProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str());
+  auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.u = {u("uMvp"),      u("uCutoff"),     u("uLightDir"),      u("uEye"),      u("uFogColor"), u("uFogRange"),
+         u("uSunColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uTex")};
+  p.cameraVersion = 0;
+  return p;
+}
+
 void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff,
                                 bool textureGlow) {
   if (instances.empty()) return;
   const Shape& sh = shapes_[static_cast<int>(shape)];
-  const std::size_t k = cutoff >= 0 ? 1 : 0;
-  glUseProgram(lit_[k]);
-  glUniform1i(litU_[k].textureGlow, textureGlow ? 1 : 0);
-  glUniform1i(litU_[k].textured, texture ? 1 : 0);
-  glUniform1f(litU_[k].cutoff, cutoff);
+  unsigned variant = 0;
+  if (texture) variant |= textureGlow ? kLitTextured | kLitGlow : kLitTextured;
+  if (cutoff >= 0) variant |= kLitCutout;
+  if (shape == MeshShape::Cylinder || shape == MeshShape::Sphere) variant |= kLitSmooth;
+  if (litCamera_.fogRange.y > litCamera_.fogRange.x) variant |= kLitFog;
+  LitProgram& p = litProgram(variant);
+  glUseProgram(p.id);
+  if (p.cameraVersion != litCameraVersion_) {
+    // The camera's uniforms reach a program when it first draws for it.
+    p.cameraVersion = litCameraVersion_;
+    const LitCamera& c = litCamera_;
+    glUniformMatrix4fv(p.u.mvp, 1, GL_FALSE, c.viewProjection.m);
+    glUniform3f(p.u.lightDir, c.lightDir.x, c.lightDir.y, c.lightDir.z);
+    glUniform3f(p.u.sunColor, c.sunColor.r, c.sunColor.g, c.sunColor.b);
+    glUniform3f(p.u.skyAmbient, c.skyAmbient.r, c.skyAmbient.g, c.skyAmbient.b);
+    glUniform3f(p.u.groundAmbient, c.groundAmbient.r, c.groundAmbient.g, c.groundAmbient.b);
+    glUniform3f(p.u.eye, c.eye.x, c.eye.y, c.eye.z);
+    glUniform3f(p.u.fogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
+    glUniform2f(p.u.fogRange, c.fogRange.x, c.fogRange.y);
+    glUniform1i(p.u.tex, 0);
+  }
+  if (cutoff >= 0) glUniform1f(p.u.cutoff, cutoff);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -481,10 +561,17 @@ GLuint GlResources::fontTexture() {
 
 void GlResources::drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode) {
   if (triangles.empty()) return;
-  glUseProgram(flat_);
-  glUniformMatrix4fv(flatU_.mvp, 1, GL_FALSE, mvp.m);
-  glUniform1i(flatU_.mode, static_cast<int>(mode));
-  glUniform1i(flatU_.tex, 0);
+  FlatProgram& p = flat_[static_cast<std::size_t>(mode)];
+  if (!p.id) {
+    // Built when first drawn with, as the lit program's builds are.
+    const std::string define = "#define QV_MODE " + std::to_string(static_cast<int>(mode)) + "\n";
+    p.id = linkProgram(kFlatVs, (define + kFlatFs).c_str());
+    p.mvp = glGetUniformLocation(p.id, "uMvp");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+  }
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindVertexArray(streamVao_);

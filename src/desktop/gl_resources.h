@@ -1,6 +1,7 @@
-// What the OpenGL passes share: the two shader programs, the unit primitives,
-// the textures of the TextureLibrary, the font atlas and a streaming buffer
-// for quads made each frame (texts, particles, widgets, the immediate GUI).
+// What the OpenGL passes share: the shader programs (each build linked when
+// first drawn with), the unit primitives, the textures of the TextureLibrary,
+// the font atlas and a streaming buffer for quads made each frame (texts,
+// particles, widgets, the immediate GUI).
 #pragma once
 
 #include <array>
@@ -55,10 +56,15 @@ struct Instance {
 };
 
 struct LitUniforms {
-  GLint mvp, textured, cutoff, lightDir, eye, fogColor, fogRange, tex, sunColor, skyAmbient, groundAmbient, textureGlow;
+  GLint mvp, cutoff, lightDir, eye, fogColor, fogRange, sunColor, skyAmbient, groundAmbient, tex;
 };
-struct FlatUniforms {
-  GLint mvp, mode, tex;
+// What a camera gives every lit surface it draws.
+struct LitCamera {
+  Mat4 viewProjection = Mat4::identity();
+  Vec3 lightDir{0, 1, 0};
+  Color sunColor, skyAmbient, groundAmbient, fogColor;
+  Vec3 eye;
+  Vec2 fogRange;  // from, to; both 0: no fog
 };
 
 class GlResources {
@@ -68,11 +74,11 @@ class GlResources {
   GlResources(const GlResources&) = delete;
   GlResources& operator=(const GlResources&) = delete;
 
-  // Two builds of the lit program: 0 for opaque surfaces, 1 with the cut-out
-  // test; a camera sets its uniforms on both.
-  static constexpr std::size_t kLitPrograms = 2;
-  GLuint litProgram(std::size_t k) const noexcept { return lit_[k]; }
-  const LitUniforms& litUniforms(std::size_t k) const noexcept { return litU_[k]; }
+  // The camera the following lit draws are seen by.
+  void setLitCamera(const LitCamera& camera) noexcept {
+    litCamera_ = camera;
+    ++litCameraVersion_;
+  }
 
   // The GL texture for a library texture (uploaded again when its version
   // moved), or 0 when the library has none by that name.
@@ -85,9 +91,9 @@ class GlResources {
   // Streams triangles (three vertices each) with the flat program; the caller
   // has set blending and depth state and bound the texture.
   void drawFlat(const std::vector<FlatVertex>& triangles, const Mat4& mvp, GLuint texture, FlatMode mode);
-  // Draws placed copies of a primitive with the lit program, which the caller
-  // has made current with its camera's uniforms.
-  // With `textureGlow`, the texture's clear texels are drawn as lights.
+  // Draws placed copies of a primitive with the lit program, seen by the last
+  // camera set. With `textureGlow`, the texture's clear texels are drawn as
+  // lights; a negative `cutoff` draws without the cut-out test.
   void drawInstances(MeshShape shape, const std::vector<Instance>& instances, GLuint texture, float cutoff,
                      bool textureGlow = false);
 
@@ -111,10 +117,24 @@ class GlResources {
   GLuint instanceVbo_ = 0;
   std::size_t drawCalls_ = 0;
   std::size_t triangles_ = 0;
-  std::array<GLuint, kLitPrograms> lit_{};
-  GLuint flat_ = 0;
-  std::array<LitUniforms, kLitPrograms> litU_{};
-  FlatUniforms flatU_{};
+  struct LitProgram {
+    GLuint id = 0;
+    LitUniforms u{};
+    std::uint64_t cameraVersion = 0;  // of the camera its uniforms hold
+  };
+  // What a build of the lit program holds (its defines in the shader source).
+  enum LitVariant : unsigned { kLitTextured = 1, kLitGlow = 2, kLitCutout = 4, kLitSmooth = 8, kLitFog = 16 };
+  // The build of the lit program for a batch, linked when first asked for.
+  LitProgram& litProgram(unsigned variant);
+  std::array<LitProgram, 32> lit_{};
+  LitCamera litCamera_;
+  std::uint64_t litCameraVersion_ = 1;
+  struct FlatProgram {
+    GLuint id = 0;
+    GLint mvp = -1;
+  };
+  // One build of the flat program per FlatMode, linked when first drawn with.
+  std::array<FlatProgram, 3> flat_{};
   GLuint white_ = 0;
   // Looked up by the library's name every frame: no key string is built for it.
   std::unordered_map<std::string, CachedTexture, StringHash, std::equal_to<>> textures_;

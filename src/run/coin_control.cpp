@@ -9,16 +9,16 @@
 void coinControl::onEnable() {
   box = gameObject().getComponent<qv::BoxCollider>();
   if (auto* b = box.get()) originalScale = b->size();
-  playerCarControl::switchOnMagnetPower.add(*this, &coinControl::onMagenetPower);
-  playerCarControl::switchOFFMagnetPower.add(*this, &coinControl::offMagenetPower);
-  playerCarControl::gameEnded.add(*this, &coinControl::onGameEnd);
+  playerCarControl::switchOnMagnetPower.bind<&coinControl::onMagenetPower>(*this);
+  playerCarControl::switchOFFMagnetPower.bind<&coinControl::offMagenetPower>(*this);
+  playerCarControl::gameEnded.bind<&coinControl::onGameEnd>(*this);
   if (isONMagetPower) onMagenetPower(nullptr, nullptr);
 }
 
 void coinControl::onDisable() {
-  playerCarControl::switchOnMagnetPower.remove(*this, &coinControl::onMagenetPower);
-  playerCarControl::switchOFFMagnetPower.remove(*this, &coinControl::offMagenetPower);
-  playerCarControl::gameEnded.remove(*this, &coinControl::onGameEnd);
+  playerCarControl::switchOnMagnetPower.unbind<&coinControl::onMagenetPower>(*this);
+  playerCarControl::switchOFFMagnetPower.unbind<&coinControl::offMagenetPower>(*this);
+  playerCarControl::gameEnded.unbind<&coinControl::onGameEnd>(*this);
 }
 
 void coinControl::start() {

@@ -34,11 +34,11 @@ int GamePlayController::distanceFor(float z) {
 
 void GamePlayController::onEnable() {
   isGameEnded = false;
-  playerCarControl::gameEnded.add(*this, &GamePlayController::onGameEnd);
+  playerCarControl::gameEnded.bind<&GamePlayController::onGameEnd>(*this);
   coinControl::isONMagetPower = false;
 }
 
-void GamePlayController::onDisable() { playerCarControl::gameEnded.remove(*this, &GamePlayController::onGameEnd); }
+void GamePlayController::onDisable() { playerCarControl::gameEnded.unbind<&GamePlayController::onGameEnd>(*this); }
 
 void GamePlayController::start() {
   qv::Engine& e = qv::engine();

@@ -8,8 +8,8 @@
 #include "platform/physics/collider.h"
 #include "run/player_car_control.h"
 
-void RoadGenerator::onEnable() { playerCarControl::gameEnded.add(*this, &RoadGenerator::cancelDestroy); }
-void RoadGenerator::onDisable() { playerCarControl::gameEnded.remove(*this, &RoadGenerator::cancelDestroy); }
+void RoadGenerator::onEnable() { playerCarControl::gameEnded.bind<&RoadGenerator::cancelDestroy>(*this); }
+void RoadGenerator::onDisable() { playerCarControl::gameEnded.unbind<&RoadGenerator::cancelDestroy>(*this); }
 
 void RoadGenerator::start() { qv::service<qv::SettingsStore>().setInt("valname", 3); }
 

@@ -12,8 +12,8 @@
 #include "run/nitrous_indicator.h"
 #include "run/player_car_control.h"
 
-void UIControl::onEnable() { playerCarControl::gameEnded.add(*this, &UIControl::onGameEnd); }
-void UIControl::onDisable() { playerCarControl::gameEnded.remove(*this, &UIControl::onGameEnd); }
+void UIControl::onEnable() { playerCarControl::gameEnded.bind<&UIControl::onGameEnd>(*this); }
+void UIControl::onDisable() { playerCarControl::gameEnded.unbind<&UIControl::onGameEnd>(*this); }
 
 std::string UIControl::rayHit(float x, float y) {
   auto* o = menus::rayHitObject(UICamera, {x, y, 0.0f}, hit);

@@ -14,19 +14,19 @@ void AdLoading::start() {
 }
 
 void AdLoading::onEnable() {
-  AdEngine::OnLoadingAd.add(*this, &AdLoading::EnableAdPrompt);
-  AdEngine::OnAdLoaded.add(*this, &AdLoading::DisableAdPrompt);
-  AdEngine::OnSorryPrompt.add(*this, &AdLoading::EnableSorryPrompt);
-  AdEngine::OnInterLoadingAd.add(*this, &AdLoading::EnableInterAdPrompt);
-  AdEngine::OnInterAdLoaded.add(*this, &AdLoading::DisableInterAdPrompt);
+  AdEngine::OnLoadingAd.bind<&AdLoading::EnableAdPrompt>(*this);
+  AdEngine::OnAdLoaded.bind<&AdLoading::DisableAdPrompt>(*this);
+  AdEngine::OnSorryPrompt.bind<&AdLoading::EnableSorryPrompt>(*this);
+  AdEngine::OnInterLoadingAd.bind<&AdLoading::EnableInterAdPrompt>(*this);
+  AdEngine::OnInterAdLoaded.bind<&AdLoading::DisableInterAdPrompt>(*this);
 }
 
 void AdLoading::onDisable() {
-  AdEngine::OnLoadingAd.remove(*this, &AdLoading::EnableAdPrompt);
-  AdEngine::OnAdLoaded.remove(*this, &AdLoading::DisableAdPrompt);
-  AdEngine::OnSorryPrompt.remove(*this, &AdLoading::EnableSorryPrompt);
-  AdEngine::OnInterLoadingAd.remove(*this, &AdLoading::EnableInterAdPrompt);
-  AdEngine::OnInterAdLoaded.remove(*this, &AdLoading::DisableInterAdPrompt);
+  AdEngine::OnLoadingAd.unbind<&AdLoading::EnableAdPrompt>(*this);
+  AdEngine::OnAdLoaded.unbind<&AdLoading::DisableAdPrompt>(*this);
+  AdEngine::OnSorryPrompt.unbind<&AdLoading::EnableSorryPrompt>(*this);
+  AdEngine::OnInterLoadingAd.unbind<&AdLoading::EnableInterAdPrompt>(*this);
+  AdEngine::OnInterAdLoaded.unbind<&AdLoading::DisableInterAdPrompt>(*this);
 }
 
 void AdLoading::EnableAdPrompt() {

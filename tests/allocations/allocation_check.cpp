@@ -1,55 +1,17 @@
 // Heap allocations per frame in steady play: the highway and the city driven by
-// the autopilot, and the main menu left alone. Its own program, as it replaces
-// the global operator new to count.
+// the autopilot, and the main menu left alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "allocations/counting_new.h"
 #include "app/game_autopilot.h"
 #include "app/scenario_runner.h"
 #include "platform/core/engine.h"
 #include "support/harness.h"
-
-namespace {
-std::atomic<unsigned long long> gAllocations{0};
-}  // namespace
-
-// These operators are the program's allocator: malloc behind new and free
-// behind delete is the pairing, which the compiler cannot see from here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,7 +34,7 @@ class AllocationWatch final : public qv::Autopilot {
       : driver_(std::move(driver)), findings_(findings) {}
 
   void beforeFrame(qv::Engine& engine, qv::ScriptTarget& input) override {
-    const unsigned long long now = gAllocations.load(std::memory_order_relaxed);
+    const unsigned long long now = qvtest::allocationsSoFar();
     // A frame that made objects (a spawn, a scene load) may allocate for them.
     const bool spawned = engine.componentsRegistered() != registered_;
     if (frame_ > kWarmUpFrames && frame_ <= kWarmUpFrames + kCheckedFrames) {
@@ -84,7 +46,7 @@ class AllocationWatch final : public qv::Autopilot {
     ++frame_;
     registered_ = engine.componentsRegistered();
     if (driver_) driver_->beforeFrame(engine, input);
-    last_ = gAllocations.load(std::memory_order_relaxed);
+    last_ = qvtest::allocationsSoFar();
   }
 
  private:

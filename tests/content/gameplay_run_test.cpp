@@ -252,6 +252,20 @@ TEST_P(GameplayRun, TiltHintShowsOnTheFirstThreeRunsOnly) {
   EXPECT_EQ(h.settings().getInt("tiltPlayTimes", 0), 1);
   h.seconds(3.1f);
   EXPECT_EQ(engine().find("TiltTuto"), nullptr);
+
+  // A crash while the hint still shows takes it away with the in-run display:
+  // it never covers the end-of-run panel.
+  engine().loadScene(GetParam());
+  h.step(2);
+  run = engine().findObjectOfType<GamePlayController>();
+  const qv::Ref<qv::GameObject> hint(engine().find("TiltTuto"));
+  ASSERT_TRUE(hint);
+  placeTrafficAhead(25);
+  for (int i = 0; i < 30 && !GamePlayController::isGameEnded; ++i) h.step();
+  ASSERT_TRUE(GamePlayController::isGameEnded);
+  ASSERT_TRUE(hint);
+  EXPECT_FALSE(hint->activeInHierarchy());
+  EXPECT_EQ(h.settings().getInt("tiltPlayTimes", 0), 2);
   h.settings().setInt("tiltPlayTimes", 3);
   engine().loadScene(GetParam());
   h.step(2);

@@ -25,8 +25,8 @@ namespace {
 class Spy : public qv::Behaviour<Spy> {
  public:
   std::function<void()> heard;
-  void onEnable() override { playerCarControl::gameEnded.add(*this, &Spy::hear); }
-  void onDisable() override { playerCarControl::gameEnded.remove(*this, &Spy::hear); }
+  void onEnable() override { playerCarControl::gameEnded.bind<&Spy::hear>(*this); }
+  void onDisable() override { playerCarControl::gameEnded.unbind<&Spy::hear>(*this); }
   void hear(qv::Object*, const void*) {
     if (heard) heard();
   }

@@ -491,10 +491,12 @@ void PhysicsWorld::deliver(const NewPair& p) {
   Collider& a = *p.a;
   Collider& b = *p.b;
   const bool trigger = a.isTrigger() || b.isTrigger();
-  Rigidbody* ra = a.attachedRigidbody();
-  Rigidbody* rb = b.attachedRigidbody();
-  const Entry& ea = entries_[a.slot_];
-  const Entry& eb = entries_[b.slot_];
+  // Bodies as they are now: an earlier callback may have added or removed one,
+  // which marks the lookups of the colliders below it stale.
+  Entry& ea = entries_[a.slot_];
+  Entry& eb = entries_[b.slot_];
+  Rigidbody* ra = bodyOf(ea);
+  Rigidbody* rb = bodyOf(eb);
   const Vec3 lo{std::max(ea.lo.x, eb.lo.x), std::max(ea.lo.y, eb.lo.y), std::max(ea.lo.z, eb.lo.z)};
   const Vec3 hi{std::min(ea.hi.x, eb.hi.x), std::min(ea.hi.y, eb.hi.y), std::min(ea.hi.z, eb.hi.z)};
   const Vec3 contact = (lo + hi) * 0.5f;

@@ -7,7 +7,9 @@
 namespace qv {
 
 namespace {
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clampf(v, 0, 1) * 255.0f)); }
+// Rounds to the nearest byte (halves up); cheaper than lround, which matters
+// for the large images content draws at start-up.
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f); }
 }  // namespace
 
 Color Texture::pixel(int x, int y) const {

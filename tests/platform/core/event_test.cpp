@@ -22,15 +22,15 @@ struct Listener : qv::Object {
   void hitWithValue(int v) { calls.push_back(name + std::to_string(v)); }
   void addOther() {
     calls.push_back(name + " adds");
-    event->add(*other, &Listener::hit);
+    event->bind<&Listener::hit>(*other);
   }
   void removeOther() {
     calls.push_back(name + " removes");
-    event->remove(*other, &Listener::hit);
+    event->unbind<&Listener::hit>(*other);
   }
   void removeSelf() {
     calls.push_back(name + " leaves");
-    event->remove(*this, &Listener::removeSelf);
+    event->unbind<&Listener::removeSelf>(*this);
   }
 };
 
@@ -43,8 +43,8 @@ class Events : public ::testing::Test {
 
 TEST_F(Events, RunInOrderOfAddingWithArguments) {
   qv::Event<int> withValue;
-  withValue.add(b, &Listener::hitWithValue);
-  withValue.add(a, &Listener::hitWithValue);
+  withValue.bind<&Listener::hitWithValue>(b);
+  withValue.bind<&Listener::hitWithValue>(a);
   withValue.raise(3);
   EXPECT_THAT(calls, ElementsAre("b3", "a3"));
 }
@@ -56,18 +56,18 @@ TEST_F(Events, EmptyListDoesNothing) {
 }
 
 TEST_F(Events, DoubleAddRunsTwiceAndRemoveTakesTheLastOccurrence) {
-  ev.add(a, &Listener::hit);
-  ev.add(b, &Listener::hit);
-  ev.add(a, &Listener::hit);
+  ev.bind<&Listener::hit>(a);
+  ev.bind<&Listener::hit>(b);
+  ev.bind<&Listener::hit>(a);
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("a", "b", "a"));
   calls.clear();
-  ev.remove(a, &Listener::hit);
+  ev.unbind<&Listener::hit>(a);
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("a", "b"));  // the first "a" stayed in front
   calls.clear();
-  ev.remove(c, &Listener::hit);            // never added: nothing happens
-  ev.remove(a, &Listener::addOther);  // same owner, another operation
+  ev.unbind<&Listener::hit>(c);            // never added: nothing happens
+  ev.unbind<&Listener::addOther>(a);  // same owner, another operation
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("a", "b"));
 }
@@ -76,10 +76,10 @@ TEST_F(Events, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
   a.event = b.event = c.event = &ev;
   a.other = &c;  // a adds c
   b.other = &a;  // b removes a's plain handler (which has already run)
-  ev.add(a, &Listener::addOther);
-  ev.add(a, &Listener::hit);
-  ev.add(b, &Listener::removeOther);
-  ev.add(c, &Listener::removeSelf);
+  ev.bind<&Listener::addOther>(a);
+  ev.bind<&Listener::hit>(a);
+  ev.bind<&Listener::removeOther>(b);
+  ev.bind<&Listener::removeSelf>(c);
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("a adds", "a", "b removes", "c leaves"));
   calls.clear();
@@ -90,8 +90,8 @@ TEST_F(Events, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
 TEST_F(Events, RemovalDuringARaiseStillRunsThatHandlerThisTime) {
   b.event = &ev;
   b.other = &c;
-  ev.add(b, &Listener::removeOther);
-  ev.add(c, &Listener::hit);
+  ev.bind<&Listener::removeOther>(b);
+  ev.bind<&Listener::hit>(c);
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("b removes", "c"));
   calls.clear();
@@ -101,20 +101,37 @@ TEST_F(Events, RemovalDuringARaiseStillRunsThatHandlerThisTime) {
 
 TEST_F(Events, HandlersOfRemovedOwnersAreSkippedAndDropped) {
   auto gone = std::make_unique<Listener>("gone");
-  ev.add(a, &Listener::hit);
-  ev.add(*gone, &Listener::hit);
-  ev.add(b, &Listener::hit);
+  ev.bind<&Listener::hit>(a);
+  ev.bind<&Listener::hit>(*gone);
+  ev.bind<&Listener::hit>(b);
   gone.reset();
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("a", "b"));
   EXPECT_EQ(ev.size(), 2u);
 }
 
+TEST_F(Events, HandlersAddedDuringARaiseMayMoveTheListUnderTheRunningOne) {
+  // The running handler adds enough to make the list move, then reads its own
+  // captures and the event goes on with the handlers that were there.
+  std::string said = "free";
+  ev.add(&said, [&] {
+    for (int i = 0; i < 64; ++i) ev.bind<&Listener::hit>(c);
+    calls.push_back(said);
+  });
+  a.event = &ev;
+  a.other = &b;
+  ev.bind<&Listener::addOther>(a);
+  ev.bind<&Listener::hit>(b);
+  ev.raise();
+  EXPECT_THAT(calls, ElementsAre("free", "a adds", "b"));
+  EXPECT_EQ(ev.size(), 3u + 64u + 1u);
+}
+
 TEST_F(Events, FreeHandlersAreNamedByTheirKey) {
   int key1 = 0, key2 = 0;
   ev.add(&key1, [] { calls.push_back("free1"); });
   ev.add(&key2, [] { calls.push_back("free2"); });
-  ev.add(a, &Listener::hit);
+  ev.bind<&Listener::hit>(a);
   ev.remove(&key1);
   ev.raise();
   EXPECT_THAT(calls, ElementsAre("free2", "a"));

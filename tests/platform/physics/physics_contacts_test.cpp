@@ -175,6 +175,28 @@ TEST_F(PhysicsTest, DisablingDuringDeliveryIsSafe) {
   EXPECT_EQ(take(), (Lines{"Car trigger Coin", "Coin trigger Car", "Car collision Bot", "Bot collision Car"}));
 }
 
+// A callback that switches another object's body off: later contacts of that
+// object this step carry no body, as after the step.
+struct BodyDisabler : qv::Behaviour<BodyDisabler> {
+  qv::Rigidbody* target = nullptr;
+  std::vector<qv::Rigidbody*> seen;
+  void onCollisionEnter(qv::Collision& c) override {
+    seen.push_back(c.rigidbody);
+    target->setEnabled(false);
+  }
+};
+
+TEST_F(PhysicsTest, BodySwitchedOffDuringDeliveryIsNotReported) {
+  qv::GameObject& car = box("Car", {.position = {0, 0, 0}, .body = true});
+  box("Wall", {.position = {0.6f, 0, 0}});
+  qv::GameObject& bot = box("Bot", {.position = {-0.6f, 0, 0}, .body = true});
+  BodyDisabler& d = car.addComponent<BodyDisabler>();
+  d.target = &body(bot);
+  step();
+  EXPECT_EQ(take(), (Lines{"Car collision Wall", "Wall collision Car", "Car collision Bot", "Bot collision Car"}));
+  EXPECT_EQ(d.seen, (std::vector<qv::Rigidbody*>{nullptr, nullptr}));
+}
+
 TEST_F(PhysicsTest, OrderFollowsCreationNotPosition) {
   box("C", {.position = {0, 0, 0.2f}});
   box("B", {.position = {0, 0, 0.1f}});

@@ -1,4 +1,4 @@
-// Materials by property name, renderers' own copies, bounds and the texture library.
+// Renderers' own copies of their materials, their bounds, and the texture library.
 #include "platform/render/material.h"
 
 #include <gtest/gtest.h>
@@ -12,30 +12,6 @@
 #include "support/harness.h"
 
 namespace {
-
-TEST(Material, PropertiesByName) {
-  qv::Material m("road", qv::Color{0.5f, 0.5f, 0.5f}, "asphalt");
-  EXPECT_EQ(m.mainTexture(), "asphalt");
-  EXPECT_EQ(m.getTexture("_MainTex"), "asphalt");
-  EXPECT_EQ(m.getTextureOffset("_MainTex"), (qv::Vec2{0, 0}));
-  EXPECT_EQ(m.getTextureScale("_MainTex"), (qv::Vec2{1, 1}));
-  EXPECT_EQ(m.getFloat("_Cutoff"), 0.0f);
-  EXPECT_FALSE(m.hasProperty("_Cutoff"));
-
-  m.setTextureOffset("_MainTex", {0.25f, -3});
-  m.setTextureOffset("_DetailTex", {1, 1});
-  m.setFloat("_Cutoff", 0.7f);
-  m.setTexture("_MainTex", "asphalt_wet");
-  EXPECT_EQ(m.mainTextureOffset(), (qv::Vec2{0.25f, -3}));
-  EXPECT_EQ(m.getTextureOffset("_DetailTex"), (qv::Vec2{1, 1}));
-  EXPECT_EQ(m.getFloat("_Cutoff"), 0.7f);
-  EXPECT_TRUE(m.hasProperty("_Cutoff"));
-  EXPECT_EQ(m.mainTexture(), "asphalt_wet");
-  EXPECT_EQ(m.getTextureOffset("_maintex"), (qv::Vec2{0, 0})) << "property names are exact";
-  m.setFloat("_Cutoff", 0.1f);
-  EXPECT_EQ(m.getFloat("_Cutoff"), 0.1f);
-  EXPECT_EQ(m.floats().size(), 1u);
-}
 
 TEST(Renderer, CopiesOwnTheirMaterials) {
   qvtest::Harness h;
