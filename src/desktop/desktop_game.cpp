@@ -90,12 +90,13 @@ DesktopGame::~DesktopGame() {
   engine_.reset();
   resources_.reset();
   window_.reset();
+  failedSound_.reset();
 }
 
 bool DesktopGame::open(std::string& error) {
   keepHeapTopForFrames();
-  std::optional<MixerOpening> sound;
-  if (config_.audio) sound.emplace();
+  std::unique_ptr<MixerOpening> sound;
+  if (config_.audio) sound = std::make_unique<MixerOpening>();
   try {
     window_ = std::make_unique<SdlWindow>(config_.window);
     resources_ = std::make_unique<GlResources>();
@@ -116,6 +117,10 @@ bool DesktopGame::open(std::string& error) {
     } catch (const std::exception& ex) {
       // A machine without sound still plays, silently, with the same timing.
       logWarning(std::string("sound is off: ") + ex.what());
+      // Stopping SDL's audio subsystem waits for its device-watching thread,
+      // up to a tenth of a second: that is done when the game closes, not
+      // before its first frame.
+      failedSound_ = std::move(sound);
     }
   }
   Screen& screen = e.get<Screen>();

@@ -21,6 +21,7 @@ class GlRenderer;
 class GlOverlay;
 class SdlInput;
 class MixerAudioBackend;
+class MixerOpening;
 class DesktopHostActivity;
 
 struct DesktopConfig {
@@ -102,6 +103,9 @@ class DesktopGame {
   GlOverlay* overlay_ = nullptr;
   std::unique_ptr<SdlInput> input_;
   MixerAudioBackend* mixer_ = nullptr;
+  // A sound device that could not be opened: SDL's audio subsystem stays up
+  // until the game closes (see open()).
+  std::unique_ptr<MixerOpening> failedSound_;
   std::shared_ptr<DesktopHostActivity> host_;
   bool quit_ = false;
   bool paused_ = false;

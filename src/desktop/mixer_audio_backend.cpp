@@ -70,11 +70,9 @@ MixerOpening::~MixerOpening() {
 std::unique_ptr<MixerAudioBackend> MixerOpening::take() {
   if (thread_.joinable()) thread_.join();
   if (!pending_) throw std::runtime_error(error_);
+  // A failed opening keeps the subsystem up until it is destroyed.
+  if (!error_.empty()) throw std::runtime_error(error_);
   pending_ = false;
-  if (!error_.empty()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    throw std::runtime_error(error_);
-  }
   error_ = "no audio: the device was taken already";  // for a second take
   return std::make_unique<MixerAudioBackend>(MixerAudioBackend::Opened{});
 }

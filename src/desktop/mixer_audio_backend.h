@@ -108,13 +108,15 @@ class MixerOpening {
   MixerOpening(const MixerOpening&) = delete;
   MixerOpening& operator=(const MixerOpening&) = delete;
   // Waits for the opening: the backend on the device, or std::runtime_error
-  // with SDL's reason when there is no audio output. Once only.
+  // with SDL's reason when there is no audio output. Once only. After a
+  // failure the audio subsystem is stopped by the destructor: stopping it
+  // waits for SDL's device-watching thread, which the caller may put off.
   std::unique_ptr<MixerAudioBackend> take();
 
  private:
   std::thread thread_;
   std::string error_;
-  bool pending_ = false;  // the subsystem is up and nothing was taken yet
+  bool pending_ = false;  // the subsystem is up and no device was taken
 };
 
 }  // namespace qv

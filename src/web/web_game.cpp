@@ -3,6 +3,7 @@
 // page's events arrive between frames and queue in the engine's input.
 #include "web/web_game.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -28,6 +29,15 @@
 namespace qv {
 
 namespace {
+// A page whose main pointer is a mouse or a trackpad, or that has no touch at
+// all, is on a computer, which has keys: the game names them, as in the
+// window. A phone's pointer is a finger.
+EM_JS(int, qvHasKeys, (), {
+  if (!window.matchMedia) return 1;
+  if (window.matchMedia('(pointer: fine)').matches) return 1;
+  return (navigator.maxTouchPoints || 0) == 0 && !window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+
 // As in the window game: a stall counts as this long, so the game does not jump.
 constexpr double kMaxFrame = 0.1;
 constexpr const char* kCanvas = "#canvas";
@@ -81,6 +91,7 @@ bool WebGame::open(std::string& error) {
             std::to_string(r.height) + ")");
   };
   overlay_->overlayView = [this]() -> OverlayView* { return overlayView(); };
+  e.get<Input>().setHasKeyboard(qvHasKeys() != 0);
   pointers_ = std::make_unique<PointerRoutes>(e.get<Input>());
   pointers_->overlayView = [this] { return overlayView(); };
   pointers_->leaderboardsShown = [this] { return overlay_->leaderboardsShown(); };

@@ -224,6 +224,11 @@ TEST(MixerOpening, HandsTheDeviceOverOnceAndLeavesTheSubsystemAsItFoundIt) {
         } catch (const std::runtime_error& e) {
           EXPECT_NE(std::string(e.what()).find("no audio: "), std::string::npos) << e.what();
         }
+        // A device that failed leaves the subsystem to the destructor, so a
+        // caller can stop it after its first frame rather than wait for it.
+        if (c.file) {
+          EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        }
       }
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);

@@ -97,6 +97,7 @@ describe('a player on a phone', () => {
     await waitDump(page, (d) => d.active.includes('highway'), 'the level choice');
     await touchTap(page, 'highway');
     let d = await waitDump(page, (d) => d.scene === 'highWayGameplay' && d.state.thisPosition, 'the highway');
+    assert.ok('tiltText' in d.texts && !('tiltKeys' in d.texts), 'a phone is told to tilt, and of no keys');
 
     // Tilt steers: the vehicle's x follows the sign of the reading.
     await tilt(page, 0.5);
@@ -257,6 +258,9 @@ describe('the highway picture', () => {
     const query = '?scene=highWayGameplay&seed=3&dt=0.016666666666666666&shot=/tmp/highway.png&shotAt=10';
     const { page } = await openPage(browser, base, query, { view: desktopView });
     await waitReady(page);
+    // A computer's page names the keys, as the window does.
+    const start = await waitDump(page, (d) => d.scene === 'highWayGameplay' && d.frame > 2, 'the highway');
+    assert.ok('tiltKeys' in start.texts, JSON.stringify(Object.keys(start.texts)));
     await page.waitForFunction(() => { try { return FS.stat('/tmp/highway.png').size > 0; } catch { return false; } },
                                { timeout: 60000 });
     const web = path.join(out, 'highway-web.png');
