@@ -97,6 +97,11 @@ class Engine {
     DispatchList& list = lists_[listIndex(bit)];
     std::size_t i = 0;
     while (i < list.items.size()) {
+      // Over many objects the pass waits on memory more than it computes, so the
+      // component some turns ahead is asked for early, and once it is in, the
+      // pose of its object (which most callbacks move or read).
+      if (i + kAheadComponent < list.items.size()) __builtin_prefetch(list.items[i + kAheadComponent]);
+      if (i + kAheadPose < list.items.size()) list.items[i + kAheadPose]->object_->transform().prefetchPose();
       Component* c = list.items[i];
       const std::uint64_t seq = c->seq_;
       const std::uint64_t version = list.version;
@@ -213,6 +218,8 @@ class Engine {
     void insert(Component* c);
     void erase(Component* c);
   };
+  static constexpr std::size_t kAheadComponent = 128;
+  static constexpr std::size_t kAheadPose = 32;
   static constexpr std::uint32_t kListedBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbGui};
   static constexpr std::size_t listIndex(std::uint32_t bit) {
     return bit == kCbFixedUpdate ? 0 : bit == kCbUpdate ? 1 : bit == kCbLateUpdate ? 2 : 3;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/object_pool.h"
+
 namespace qv {
 
 // Every engine object (scene object or component) owns one slot. Removing the
@@ -40,11 +42,11 @@ class HandleTable {
   static inline std::uint64_t endings_ = 0;
 };
 
-// Base of everything a Ref can point at.
-class Object {
+// Base of everything a Ref can point at; its memory comes from the object pool.
+class Object : public PooledAllocation {
  public:
   Object() : id_(HandleTable::acquire()) {}
-  Object(const Object&) : id_(HandleTable::acquire()) {}
+  Object(const Object&) : PooledAllocation(), id_(HandleTable::acquire()) {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { HandleTable::release(id_); }
   [[nodiscard]] HandleTable::Id handleId() const noexcept { return id_; }

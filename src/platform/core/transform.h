@@ -105,6 +105,9 @@ class Transform : public Object {
   // Changes whenever any transform gains, loses or changes its parent, so that
   // what was looked up along a chain of parents can be kept until then.
   [[nodiscard]] static std::uint64_t hierarchyVersion() noexcept { return hierarchyVersion_; }
+  // Asks the memory for what a move or a read of the local pose needs (one cache
+  // line), ahead of its use: a pass over many objects otherwise waits for each.
+  void prefetchPose() const noexcept { __builtin_prefetch(&parent_); }
 
  private:
   friend class GameObject;
@@ -124,8 +127,9 @@ class Transform : public Object {
   }
   static inline std::uint64_t hierarchyVersion_ = 1;
   GameObject* object_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // From parent_ to fresh_: what a move or a read of a root's pose touches, on
+  // one cache line of its own (see prefetchPose).
+  alignas(64) Transform* parent_ = nullptr;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
@@ -136,6 +140,7 @@ class Transform : public Object {
   enum : std::uint8_t { kHasPosition = 1, kHasRotation = 2, kHasScale = 4 };
   mutable std::uint8_t cached_ = 0;
   mutable bool fresh_ = true;
+  std::vector<Transform*> children_;
   std::uint32_t watchTag_ = 0;
   std::uint64_t version_;
   PoseWatcher* watcher_ = nullptr;

@@ -1,0 +1,91 @@
+// The size classes behind ObjectPool.
+#include "platform/core/object_pool.h"
+
+#include <array>
+#include <vector>
+
+// Under AddressSanitizer every object gets an allocation of its own, so that a
+// use after removal is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_POOL_BYPASS 1
+#endif
+#endif
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kLargest = 16 * ObjectPool::kLine;  // above: an allocation of its own
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kClasses = kLargest / ObjectPool::kLine;
+
+struct FreeCell {
+  FreeCell* next;
+};
+
+struct SizeClass {
+  FreeCell* free = nullptr;  // given back, newest first
+  char* next = nullptr;      // not yet handed out, up to end
+  char* end = nullptr;
+};
+
+struct Pools {
+  std::array<SizeClass, kClasses> classes{};
+  std::vector<void*> blocks;  // kept, so the memory stays reachable until the process ends
+};
+
+// Never destroyed: an object may be freed after main's statics are gone.
+Pools& pools() {
+  static Pools* p = new Pools;
+  return *p;
+}
+
+std::size_t classOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / ObjectPool::kLine; }
+
+constexpr std::align_val_t kLineAlign{ObjectPool::kLine};
+
+}  // namespace
+
+void* ObjectPool::allocate(std::size_t bytes) {
+#ifdef QV_POOL_BYPASS
+  return ::operator new(bytes, kLineAlign);
+#else
+  if (bytes > kLargest) return ::operator new(bytes, kLineAlign);
+  SizeClass& c = pools().classes[classOf(bytes)];
+  if (FreeCell* f = c.free) {
+    c.free = f->next;
+    return f;
+  }
+  const std::size_t cell = (classOf(bytes) + 1) * kLine;
+  if (static_cast<std::size_t>(c.end - c.next) < cell) {
+    Pools& p = pools();
+    if (p.blocks.size() == p.blocks.capacity()) p.blocks.reserve(p.blocks.empty() ? 64 : 2 * p.blocks.size());
+    c.next = static_cast<char*>(::operator new(kBlockBytes, kLineAlign));
+    c.end = c.next + kBlockBytes;
+    p.blocks.push_back(c.next);
+  }
+  void* out = c.next;
+  c.next += cell;
+  return out;
+#endif
+}
+
+void ObjectPool::release(void* ptr, std::size_t bytes) noexcept {
+  if (!ptr) return;
+#ifdef QV_POOL_BYPASS
+  ::operator delete(ptr, kLineAlign);
+#else
+  if (bytes > kLargest) {
+    ::operator delete(ptr, kLineAlign);
+    return;
+  }
+  SizeClass& c = pools().classes[classOf(bytes)];
+  auto* f = static_cast<FreeCell*>(ptr);
+  f->next = c.free;
+  c.free = f;
+#endif
+}
+
+}  // namespace qv
