@@ -76,7 +76,8 @@ void GlRenderer::render(Engine& engine) {
   triangles_ = res_.triangles();
 }
 
-void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out, BatchOrder* order) {
+template <class BatchFor>
+void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, BatchFor&& batchFor) {
   const Mat4 world = r.localToWorld();
   const auto& parts = r.mesh().parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -95,11 +96,10 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
     const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
                       model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
                       model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-    auto& batch = *out.try_emplace(BatchKey{det < 0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m),
-                                            m.getFloat(Material::kGlow) > 0})
-                       .first;
-    if (order && batch.second.empty()) order->push_back(&batch);
-    batch.second.push_back(inst);
+    batchFor(
+        BatchKey{
+            det<0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m), m.getFloat(Material::kGlow)> 0})
+        .push_back(inst);
     if (haloCamera_ && std::max({c.r, c.g, c.b}) > 1) {
       // A light glows around its face, a little larger than the lamp itself.
       const Vec3 centre = model.transformPoint({0, 0, 0});
@@ -108,8 +108,7 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
                                      Vec3{model.at(0, 2), model.at(1, 2), model.at(2, 2)}.length()});
       const float k = 1 / std::max({c.r, c.g, c.b});
       // Lit shop windows and signs are lights too, but glow on their own.
-      if (across < 4)
-        halos_.push_back({centre, std::max(0.5f, across * 0.9f), Color{c.r * k, c.g * k, c.b * k, 1}});
+      if (across < 4) halos_.push_back({centre, std::max(0.5f, across * 0.9f), Color{c.r * k, c.g * k, c.b * k, 1}});
     }
   }
 }
@@ -126,6 +125,21 @@ void GlRenderer::drawBatch(const BatchKey& key, std::vector<Instance>& instances
   }
   res_.drawInstances(key.shape, instances, key.texture, key.cutoff, key.glow);
   instances.clear();
+}
+
+std::vector<Instance>& GlRenderer::opaqueBatch(const BatchKey& key, std::size_t from, bool large) {
+  std::size_t& open = openSegment_[key];
+  // A renderer joins the last draw of its kind, however far back in the order
+  // that is, unless it is large on screen: what is drawn between might then
+  // be hidden by it, so it starts a draw of its own in its place. The ground
+  // under the road is the case: it shares its kind with the nearest cars'
+  // bodies, and drawn with them it was shaded wherever the road then covered.
+  if (open == 0 || (large && open < from)) {
+    if (segmentCount_ == segments_.size()) segments_.emplace_back();
+    segments_[segmentCount_].key = key;
+    open = ++segmentCount_;
+  }
+  return segments_[open - 1].instances;
 }
 
 void GlRenderer::drawBatches(Batches& batches) {
@@ -203,9 +217,18 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
     std::sort(opaque_.begin(), opaque_.end(), [](const ByDistance& a, const ByDistance& b) {
       return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
     });
-  order_.clear();
-  for (const ByDistance& o : opaque_) appendRenderer(*o.renderer, library, batches_, &order_);
-  for (Batches::value_type* batch : order_) drawBatch(batch->first, batch->second);
+  segmentCount_ = 0;
+  for (auto& [key, open] : openSegment_) open = 0;
+  const float nearPlane = std::max(camera.nearClipPlane, 1e-3f);
+  for (const ByDistance& o : opaque_) {
+    const std::size_t from = segmentCount_;
+    const Vec3 e = o.renderer->bounds().extents;
+    const bool large =
+        !camera.orthographic && std::max({e.x, e.y, e.z}) > kLargeOnScreen * std::max(o.distance, nearPlane);
+    appendRenderer(*o.renderer, library,
+                   [&](const BatchKey& key) -> std::vector<Instance>& { return opaqueBatch(key, from, large); });
+  }
+  for (std::size_t i = 0; i < segmentCount_; ++i) drawBatch(segments_[i].key, segments_[i].instances);
   glDisable(GL_CULL_FACE);
   if (camera.clearFlags == CameraClear::Skybox) drawSky(camera);
 
@@ -217,7 +240,8 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const ByDistance& t : transparent_) {
-      appendRenderer(*t.renderer, library, scratch_);
+      appendRenderer(*t.renderer, library,
+                     [&](const BatchKey& key) -> std::vector<Instance>& { return scratch_[key]; });
       drawBatches(scratch_);
     }
     glDepthMask(GL_TRUE);
@@ -244,8 +268,8 @@ void GlRenderer::drawSky(const Camera& camera) {
   }
   const Color low = camera.backgroundColor, high = camera.sky.zenith;
   const float haze = std::min(1.0f, horizon + 0.25f * (1 - horizon));
-  const Color mid{low.r + (high.r - low.r) * 0.45f, low.g + (high.g - low.g) * 0.45f,
-                  low.b + (high.b - low.b) * 0.45f, 1};
+  const Color mid{low.r + (high.r - low.r) * 0.45f, low.g + (high.g - low.g) * 0.45f, low.b + (high.b - low.b) * 0.45f,
+                  1};
   flat_.clear();
   auto band = [&](float y0, float y1, Color c0, Color c1) {
     if (y1 <= y0) return;
@@ -284,8 +308,7 @@ void GlRenderer::drawHalos(const Mat4& vp) {
     // Drawn a little towards the eye, so the lamp's own body does not hide it.
     const Vec3 p = h.position + (eye - h.position).normalized() * h.radius * 0.6f;
     const Vec3 r = right * h.radius, u = up * h.radius;
-    pushQuad(flat_, {p - r - u, p + r - u, p + r + u, p - r + u},
-             {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
+    pushQuad(flat_, {p - r - u, p + r - u, p + r + u, p - r + u}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, c);
   }
   drawGlow(vp);
 }

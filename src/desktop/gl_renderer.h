@@ -40,8 +40,11 @@ class GlRenderer final : public RenderBackend {
     auto operator<=>(const BatchKey&) const = default;
   };
   using Batches = std::map<BatchKey, std::vector<Instance>>;
-  // Batches in the order their first instance was added.
-  using BatchOrder = std::vector<Batches::value_type*>;
+  // One draw of the opaque pass: instances of one kind, in the pass's order.
+  struct Segment {
+    BatchKey key;
+    std::vector<Instance> instances;
+  };
   struct ByDistance {
     float distance = 0;
     std::size_t index = 0;  // ties keep the world's order, so frames never flicker
@@ -49,9 +52,13 @@ class GlRenderer final : public RenderBackend {
   };
   void drawCamera(Camera& camera, const std::vector<Renderer*>& renderers, const std::vector<TextMesh*>& texts,
                   const std::vector<ParticleSystem*>& particles, TextureLibrary& library);
-  // Adds a renderer's parts, placed in the world, to the batches of their shapes.
-  // With `order`, a batch that gets its first instance is listed there.
-  void appendRenderer(const Renderer& r, TextureLibrary& library, Batches& out, BatchOrder* order = nullptr);
+  // Adds a renderer's parts, placed in the world, to the batches that
+  // `batchFor(key)` gives for their kinds.
+  template <class BatchFor>
+  void appendRenderer(const Renderer& r, TextureLibrary& library, BatchFor&& batchFor);
+  // The opaque draw a part of this kind joins, for a renderer whose parts
+  // began at segment `from`.
+  std::vector<Instance>& opaqueBatch(const BatchKey& key, std::size_t from, bool large);
   void drawBatch(const BatchKey& key, std::vector<Instance>& instances);
   void drawBatches(Batches& batches);
   void drawSky(const Camera& camera);
@@ -63,9 +70,15 @@ class GlRenderer final : public RenderBackend {
   GlResources& res_;
   double seconds_ = 0;
   const GlFrame& frame_;
-  Batches batches_;
+  // A renderer is large on screen when its bounds' half size exceeds this
+  // share of the distance to their nearest point (1: about 90 degrees across).
+  static constexpr float kLargeOnScreen = 1.0f;
+  // This camera's opaque draws (the first segmentCount_; the rest keep their
+  // storage for later frames), and each kind's latest one, counted from 1.
+  std::vector<Segment> segments_;
+  std::size_t segmentCount_ = 0;
+  std::map<BatchKey, std::size_t> openSegment_;
   Batches scratch_;
-  BatchOrder order_;
   std::vector<ByDistance> opaque_;
   std::vector<ByDistance> transparent_;
   std::vector<FlatVertex> flat_;
