@@ -15,6 +15,17 @@
 #endif
 
 namespace qv {
+
+#ifdef QV_POOL_BYPASS
+
+void* ObjectPool::allocate(std::size_t bytes) { return ::operator new(bytes, std::align_val_t{kLine}); }
+
+void ObjectPool::release(void* ptr, std::size_t /*bytes*/) noexcept {
+  if (ptr) ::operator delete(ptr, std::align_val_t{kLine});
+}
+
+#else
+
 namespace {
 
 constexpr std::size_t kLargest = 16 * ObjectPool::kLine;  // above: an allocation of its own
@@ -49,9 +60,6 @@ constexpr std::align_val_t kLineAlign{ObjectPool::kLine};
 }  // namespace
 
 void* ObjectPool::allocate(std::size_t bytes) {
-#ifdef QV_POOL_BYPASS
-  return ::operator new(bytes, kLineAlign);
-#else
   if (bytes > kLargest) return ::operator new(bytes, kLineAlign);
   SizeClass& c = pools().classes[classOf(bytes)];
   if (FreeCell* f = c.free) {
@@ -69,14 +77,10 @@ void* ObjectPool::allocate(std::size_t bytes) {
   void* out = c.next;
   c.next += cell;
   return out;
-#endif
 }
 
 void ObjectPool::release(void* ptr, std::size_t bytes) noexcept {
   if (!ptr) return;
-#ifdef QV_POOL_BYPASS
-  ::operator delete(ptr, kLineAlign);
-#else
   if (bytes > kLargest) {
     ::operator delete(ptr, kLineAlign);
     return;
@@ -85,7 +89,8 @@ void ObjectPool::release(void* ptr, std::size_t bytes) noexcept {
   auto* f = static_cast<FreeCell*>(ptr);
   f->next = c.free;
   c.free = f;
-#endif
 }
+
+#endif  // QV_POOL_BYPASS
 
 }  // namespace qv
