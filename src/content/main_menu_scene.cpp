@@ -355,14 +355,14 @@ qv::GameObject& buildAboutPage(Builder& b, qv::GameObject& menuPanel, qv::GameOb
 qv::GameObject& buildPrivacyPolicyPage(Builder& b, MainMenu& menu) {
   auto& policyPage = b.object("PrivacyPolicyPage", nullptr, {});
   auto& policyBg = policyPage.addComponent<qv::Sprite>();
-  // Wide and deep enough to cover the cross promotion, and above the reward
-  // coins' label, so nothing from the menu shows through the page.
-  policyBg.rect = {0, 0, 760, 440};
+  // The whole screen in the prompts' framed panel, so nothing from the menu (the
+  // cross promotion, the reward button in the corner) shows around the page.
+  policyBg.rect = {0, 0, 792, 472};
   policyBg.anchor = policyBg.pivot = {0.5f, 0.5f};
-  policyBg.color = {0.1f, 0.12f, 0.2f, 1};
+  policyBg.texture = content::tex::kPromptPanel;
   policyBg.depth = 7;
   auto& policyText = b.object("PolicyText", &policyPage, {}).addComponent<qv::Label>();
-  policyText.rect = {30, 24, 640, 150};
+  policyText.rect = {40, 32, 640, 150};
   policyText.fontSize = 18;
   policyText.depth = 8;
   policyText.align = qv::TextAlign::Left;
@@ -371,7 +371,7 @@ qv::GameObject& buildPrivacyPolicyPage(Builder& b, MainMenu& menu) {
       "Analytics events name the scenes you visit and the ads shown.\nPress Back or Close to return.";
   auto& scrollObj = b.object("PolicyScrollBar", &policyPage, {});
   auto& scroll = scrollObj.addComponent<qv::ScrollBar>();
-  scroll.rect = {712, 24, 24, 392};
+  scroll.rect = {736, 32, 24, 408};
   scroll.depth = 8;
   scroll.direction = qv::ScrollDirection::TopToBottom;
   auto& policyBack = policyPage.addComponent<PrivacyPolicyScript>();
@@ -379,7 +379,7 @@ qv::GameObject& buildPrivacyPolicyPage(Builder& b, MainMenu& menu) {
   policyBack.MainMenuObject = qv::Ref<qv::GameObject>(&menu.gameObject());
   auto& closeObj = b.object("PolicyClose", &policyPage, {});
   auto& closeFace = closeObj.addComponent<qv::Sprite>();
-  closeFace.rect = {590, 376, 100, 40};
+  closeFace.rect = {606, 400, 100, 40};
   closeFace.texture = kButtonNormal;
   closeFace.depth = 8;
   closeObj.addComponent<qv::Button>().bind(policyBack, "privacy_ok");

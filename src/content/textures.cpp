@@ -181,10 +181,11 @@ void registerTextures(qv::Engine& e) {
   });
   // Lit panes are clear (alpha 0): a material that glows ("_Glow") shows them
   // at full strength at dusk, one that does not shows them as warm panes.
-  lib.add(tex::kWindows, 32, 32, [](int x, int y) {
-    bool pane = (x % 8) > 1 && (y % 8) > 2;
+  // Drawn at 16 texels a pane so that a façade close by keeps crisp panes.
+  lib.add(tex::kWindows, 64, 64, [](int x, int y) {
+    bool pane = (x % 16) > 3 && (y % 16) > 5;
     if (!pane) return Color{0.3f, 0.3f, 0.34f};
-    const float g = grain(x / 8, y / 8);
+    const float g = grain(x / 16, y / 16);
     if (g > 0.55f) return g > 0.8f ? Color{0.75f, 0.9f, 1, 0} : Color{1, 0.85f, 0.5f, 0};
     return Color{0.12f, 0.16f, 0.25f};
   });

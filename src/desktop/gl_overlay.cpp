@@ -260,7 +260,7 @@ void GlOverlay::drawLeaderboards() {
   rect(verts_, 0, 0, w, h, {0, 0, 0, 0.6f});
   const float pw = std::min(w * 0.8f, 520 * u), ph = h * 0.8f;
   const float px = (w - pw) * 0.5f, py = (h - ph) * 0.5f;
-  rect(verts_, px, py, pw, ph, {0.08f, 0.11f, 0.2f, 0.95f});
+  rect(verts_, px, py, pw, ph, {0.08f, 0.11f, 0.2f, 1});  // opaque: the menu under it does not show through
   rect(verts_, px, py, pw, 56 * u, {0.95f, 0.65f, 0.1f, 1});
   flush(0, FlatMode::Rgba);
   text("Leaderboards", px, py, pw, 56 * u, 34 * u, {0.1f, 0.07f, 0.02f, 1}, LineAlign::Center);

@@ -26,6 +26,7 @@ class RoutineHandle;
 class CloneMap {
  public:
   void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+  void clear() noexcept { pairs_.clear(); }
   template <class T>
   void operator()(Ref<T>& r) const {
     T* p = r.get();

@@ -270,6 +270,8 @@ GameObject& Engine::cloneTree(const GameObject& original, Transform* parent, Clo
   copy.refreshActivity();
   map.add(&original, &copy);
   map.add(&original.transform_, &copy.transform_);
+  copy.components_.reserve(original.components_.size());
+  copy.transform_.children_.reserve(original.transform_.children_.size());
   for (auto& c : original.components_) {
     if (c->removing_) continue;
     auto clone = c->clone();
@@ -289,7 +291,11 @@ static void collectTree(GameObject& o, std::vector<GameObject*>& out) {
 
 GameObject& Engine::instantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
                                     const Quat* rotation) {
-  CloneMap map;
+  // The map and the tree's list are the engine's, lent for their capacity (a
+  // spawn then allocates only for what it makes); a callback that instantiates
+  // in turn gets lists of its own.
+  CloneMap map = std::exchange(cloneScratch_, {});
+  map.clear();
   GameObject& root = cloneTree(original, nullptr, map);
   // Placed before its callbacks run, so awake and onEnable see the final pose.
   if (parent) {
@@ -299,18 +305,22 @@ GameObject& Engine::instantiateTree(const GameObject& original, Transform* paren
     root.transform_.localRot_ = rotation ? *rotation : original.transform_.rotation();
     root.transform_.invalidatePose();
   }
-  std::vector<GameObject*> tree;
+  std::vector<GameObject*> tree = std::exchange(instantiateScratch_, {});
+  tree.clear();
   collectTree(root, tree);
   for (GameObject* g : tree)
     for (auto& c : g->components_) c->remapRefs(map);
-  if (building_) return root;  // the scene build makes them live with the rest
-  for (GameObject* g : tree) {
-    g->live_ = true;
-    ++liveObjects_;
-    ++activity_;
-    for (auto& c : g->components_) registerComponent(*c);
+  cloneScratch_ = std::move(map);
+  if (!building_) {  // else the scene build makes them live with the rest
+    for (GameObject* g : tree) {
+      g->live_ = true;
+      ++liveObjects_;
+      ++activity_;
+      for (auto& c : g->components_) registerComponent(*c);
+    }
+    for (GameObject* g : tree) runAwakeAndEnable(*g);
   }
-  for (GameObject* g : tree) runAwakeAndEnable(*g);
+  instantiateScratch_ = std::move(tree);
   return root;
 }
 

@@ -246,6 +246,8 @@ class Engine {
   std::vector<Removal> removals_;
   std::vector<Removal> dueScratch_;        // processRemovals' list, kept for its capacity
   std::vector<GameObject*> treeScratch_;  // removeObjectNow's, likewise
+  std::vector<GameObject*> instantiateScratch_;  // instantiateTree's, likewise
+  CloneMap cloneScratch_;
   std::vector<EngineSystem*> systems_;
   ServiceTable services_;
   SceneList scenes_;
