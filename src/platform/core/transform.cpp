@@ -79,6 +79,13 @@ void Transform::setRotation(Quat q) {
   changed();
 }
 
+// Without GCC's straight-line vectoriser, which made a (y, z) pair of `d` (x and
+// y come in one register, z in another) by storing both and loading eight bytes
+// across the two stores: such a load cannot be forwarded and waits for them, and a
+// move cost twice its arithmetic. The scalar code gives the same results.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-slp-vectorize")))
+#endif
 void Transform::translate(Vec3 d, Space relativeTo) {
   setPosition(position() + (relativeTo == Space::Self ? rotation() * d : d));
 }
