@@ -14,8 +14,9 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set QV_CHROMIUM)');
 }
 
-export async function launch() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+// `extraArgs`: more switches for the browser (the benchmark lifts the frame-rate cap).
+export async function launch(extraArgs = []) {
+  const args = [...extraArgs, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
                 '--autoplay-policy=no-user-gesture-required'];
   // Chromium refuses to start as root with its sandbox; users are not root.

@@ -175,7 +175,7 @@ describe('a player on a phone', () => {
     assert.match(page.url(), /quorvane\.html/);
   });
 
-  test('pauses while the page is hidden and goes on when it shows again', async () => {
+  test('pauses while the page is hidden or the phone upright, and goes on when it shows again', async () => {
     const { page } = await openPage(browser, base, '?scene=highWayGameplay&seed=5', { view: phoneView });
     await waitReady(page);
     await waitDump(page, (d) => d.frame > 20, 'the run');
@@ -184,7 +184,34 @@ describe('a player on a phone', () => {
     await sleep(500);
     assert.equal((await dump(page)).frame, hidden.frame, 'no frame while hidden');
     await setHidden(page, false);
-    await waitDump(page, (d) => !d.page.paused && d.frame > hidden.frame + 10, 'the game to go on');
+    const shown = await waitDump(page, (d) => !d.page.paused && d.frame > hidden.frame + 10, 'the game to go on');
+
+    // Held upright, the phone shows the picture asking to turn it, and the game waits behind it.
+    await page.setViewport({ ...phoneView, width: phoneView.height, height: phoneView.width, isLandscape: false });
+    const upright = await waitDump(page, (d) => d.page.paused, 'the pause while upright');
+    assert.ok(upright.frame >= shown.frame);
+    assert.equal(await page.$eval('#turn', (t) => getComputedStyle(t).display), 'flex');
+    await sleep(500);
+    assert.equal((await dump(page)).frame, upright.frame, 'no frame while upright');
+    await page.setViewport(phoneView);
+    await waitDump(page, (d) => !d.page.paused && d.frame > upright.frame + 10, 'the game to go on once turned');
+  });
+});
+
+describe('a browser that refuses storage', () => {
+  test('gets one notice and a game that keeps its settings for the session', async () => {
+    const { page, log } = await openPage(browser, base, '', {
+      before: (p) => p.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined })),
+    });
+    await waitReady(page);
+    await toMenu(page, click);
+    const d = await waitDump(page, (d) => d.settings.PrivacyPolicyAccepted === 1, 'the consent to be kept');
+    const shown = await page.evaluate(() => [window.quorvane.notices, getComputedStyle(document.getElementById('notice')).display]);
+    assert.equal(shown[0].length, 1, JSON.stringify(shown[0]));
+    assert.match(shown[0][0], /does not let the page store/);
+    assert.equal(shown[1], 'block');
+    assert.ok(d.active.includes('Play'), 'the menu plays on');
+    assert.deepEqual(log.errors, []);
   });
 });
 
