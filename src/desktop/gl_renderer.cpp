@@ -181,6 +181,8 @@ void GlRenderer::drawCamera(Camera& camera, const std::vector<Renderer*>& render
   lit.skyAmbient = sky.skyAmbient;
   lit.groundAmbient = sky.groundAmbient;
   lit.eye = eye;
+  lit.forward = forward;
+  lit.orthographic = camera.orthographic;
   lit.fogColor = bg;
   // Distance fog belongs to the perspective views of the road; flat UI views
   // keep their colours.

@@ -29,6 +29,7 @@ namespace {
 //   face's normal, so its light is worked out once per vertex and taken flat.
 // - QV_TEXTURED, QV_GLOW (a textured façade whose clear texels are lights),
 //   QV_CUTOUT (the alpha test), QV_FOG (perspective views).
+// - QV_BOX_FACES: the box, stored as one face per axis (see boxVertices()).
 constexpr const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,6 +41,10 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
 uniform vec3 uEye;
+#ifdef QV_BOX_FACES
+// The eye (w 1), or for a flat view the direction towards the viewer (w 0).
+uniform vec4 uViewer;
+#endif
 flat out vec4 vColor;
 flat out float vLamp;
 #ifdef QV_SMOOTH
@@ -60,22 +65,42 @@ out vec2 vUv;
 #endif
 void main() {
   mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 w = m * vec4(aPos, 1.0);
+  vec3 pos = aPos;
+  vec3 faceNormal = aNormal;
+#ifdef QV_BOX_FACES
+  // Of the two faces across an axis at most one faces the eye: the face
+  // stored is turned half round onto the opposite side when that is the one,
+  // which gives exactly that face's corners, normal and texture coordinates.
+  // The test is the rasteriser's own, made once per face in the world: the
+  // eye on the outer side of the face's plane. The plane's normal comes from
+  // the cofactors of the model matrix, right under any shear, with the sign
+  // of its determinant.
+  vec3 ax = m[0].xyz, ay = m[1].xyz, az = m[2].xyz;
+  vec3 cx = cross(ay, az), cy = cross(az, ax), cz = cross(ax, ay);
+  vec3 outward = (aNormal.x * cx + aNormal.y * cy + aNormal.z * cz) * dot(ax, cx);
+  vec3 centre = (m * vec4(aNormal * 0.5, 1.0)).xyz;
+  if (dot(uViewer.xyz - centre * uViewer.w, outward) < 0.0) {
+    vec3 turn = abs(aNormal.y) > 0.5 ? vec3(-1.0, -1.0, 1.0) : vec3(-1.0, 1.0, -1.0);
+    pos *= turn;
+    faceNormal *= turn;
+  }
+#endif
+  vec4 w = m * vec4(pos, 1.0);
   // Parts are rotated and scaled: dividing by the squared axis lengths turns
   // the model matrix into its inverse transpose, so a squashed wedge's slope
   // still faces the way it looks.
   vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz)), vec3(1e-8));
-  vec3 normal = mat3(m) * (aNormal / s2);
+  vec3 normal = mat3(m) * (faceNormal / s2);
   // A colour brighter than white is a lamp: it does not take the sun's light.
   vLamp = max(iColor.r, max(iColor.g, iColor.b)) > 1.0 ? 1.0 : 0.0;
   // Flat pieces (quads: signs, button faces, the road's paint) come with no
   // normal and keep their colours exactly.
 #ifdef QV_SMOOTH
   vNormal = normal;
-  vShaded = dot(aNormal, aNormal);
+  vShaded = dot(faceNormal, faceNormal);
 #else
   vLight = vec3(1.0);
-  if (dot(aNormal, aNormal) > 0.5 && vLamp < 0.5) {
+  if (dot(faceNormal, faceNormal) > 0.5 && vLamp < 0.5) {
     vec3 n = normalize(normal);
     float d = max(dot(n, uLightDir), 0.0);
     vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * d;
@@ -209,14 +234,17 @@ void face(std::vector<LitVertex>& out, Vec3 n, Vec3 u, Vec3 v) {
 // Faces are laid out so that each texture reads upright from outside; the top
 // runs its v along +z, the direction of travel, so a road texture scrolls
 // with the offset's y.
+// Only the back, the right and the top are stored: the front is the back
+// turned half round the y axis, the left the right turned so, and the bottom
+// the top turned half round the z axis, corner for corner with the same
+// texture coordinates. The vertex shader turns each stored face to the side
+// the eye sees (QV_BOX_FACES), so a box costs the rasteriser's set-up three
+// faces rather than six, three of which it would cull.
 std::vector<LitVertex> boxVertices() {
   std::vector<LitVertex> v;
   face(v, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
-  face(v, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
   face(v, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-  face(v, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
   face(v, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
-  face(v, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1});
   return v;
 }
 
@@ -454,10 +482,11 @@ GlResources::LitProgram& GlResources::litProgram(unsigned variant) {
   if (variant & kLitCutout) defines += "#define QV_CUTOUT 1\n";
   if (variant & kLitSmooth) defines += "#define QV_SMOOTH 1\n";
   if (variant & kLitFog) defines += "#define QV_FOG 1\n";
+  if (variant & kLitBoxFaces) defines += "#define QV_BOX_FACES 1\n";
   p.id = linkProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str());
   auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.u = {u("uMvp"),      u("uCutoff"),     u("uLightDir"),      u("uEye"),      u("uFogColor"), u("uFogRange"),
-         u("uSunColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uTex")};
+         u("uSunColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uTex"),       u("uViewer")};
   p.cameraVersion = 0;
   return p;
 }
@@ -471,6 +500,7 @@ void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& in
   if (cutoff >= 0) variant |= kLitCutout;
   if (shape == MeshShape::Cylinder || shape == MeshShape::Sphere) variant |= kLitSmooth;
   if (litCamera_.fogRange.y > litCamera_.fogRange.x) variant |= kLitFog;
+  if (shape == MeshShape::Box) variant |= kLitBoxFaces;
   LitProgram& p = litProgram(variant);
   glUseProgram(p.id);
   if (p.cameraVersion != litCameraVersion_) {
@@ -483,6 +513,10 @@ void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& in
     glUniform3f(p.u.skyAmbient, c.skyAmbient.r, c.skyAmbient.g, c.skyAmbient.b);
     glUniform3f(p.u.groundAmbient, c.groundAmbient.r, c.groundAmbient.g, c.groundAmbient.b);
     glUniform3f(p.u.eye, c.eye.x, c.eye.y, c.eye.z);
+    if (c.orthographic)
+      glUniform4f(p.u.viewer, -c.forward.x, -c.forward.y, -c.forward.z, 0);
+    else
+      glUniform4f(p.u.viewer, c.eye.x, c.eye.y, c.eye.z, 1);
     glUniform3f(p.u.fogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
     glUniform2f(p.u.fogRange, c.fogRange.x, c.fogRange.y);
     glUniform1i(p.u.tex, 0);

@@ -56,7 +56,7 @@ struct Instance {
 };
 
 struct LitUniforms {
-  GLint mvp, cutoff, lightDir, eye, fogColor, fogRange, sunColor, skyAmbient, groundAmbient, tex;
+  GLint mvp, cutoff, lightDir, eye, fogColor, fogRange, sunColor, skyAmbient, groundAmbient, tex, viewer;
 };
 // What a camera gives every lit surface it draws.
 struct LitCamera {
@@ -64,7 +64,9 @@ struct LitCamera {
   Vec3 lightDir{0, 1, 0};
   Color sunColor, skyAmbient, groundAmbient, fogColor;
   Vec3 eye;
-  Vec2 fogRange;  // from, to; both 0: no fog
+  Vec3 forward{0, 0, 1};      // the view's direction
+  bool orthographic = false;  // faces are seen along `forward` rather than from `eye`
+  Vec2 fogRange;              // from, to; both 0: no fog
 };
 
 class GlResources {
@@ -123,10 +125,17 @@ class GlResources {
     std::uint64_t cameraVersion = 0;  // of the camera its uniforms hold
   };
   // What a build of the lit program holds (its defines in the shader source).
-  enum LitVariant : unsigned { kLitTextured = 1, kLitGlow = 2, kLitCutout = 4, kLitSmooth = 8, kLitFog = 16 };
+  enum LitVariant : unsigned {
+    kLitTextured = 1,
+    kLitGlow = 2,
+    kLitCutout = 4,
+    kLitSmooth = 8,
+    kLitFog = 16,
+    kLitBoxFaces = 32
+  };
   // The build of the lit program for a batch, linked when first asked for.
   LitProgram& litProgram(unsigned variant);
-  std::array<LitProgram, 32> lit_{};
+  std::array<LitProgram, 64> lit_{};
   LitCamera litCamera_;
   std::uint64_t litCameraVersion_ = 1;
   struct FlatProgram {

@@ -279,6 +279,14 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
   const Case cases[] = {
       {qv::MeshShape::Box, {1, 1, 1}, {}},
       {qv::MeshShape::Box, {-1, 1, 1}, {}},
+      // A box keeps one face per axis and turns it to the side seen: each
+      // of its six faces in turn towards the camera.
+      {qv::MeshShape::Box, {1, 1, 1}, qv::Quat::euler(0, 180, 0)},
+      {qv::MeshShape::Box, {1, 1, 1}, qv::Quat::euler(0, 90, 0)},
+      {qv::MeshShape::Box, {1, 1, 1}, qv::Quat::euler(0, -90, 0)},
+      {qv::MeshShape::Box, {1, 1, 1}, qv::Quat::euler(90, 0, 0)},
+      {qv::MeshShape::Box, {1, 1, 1}, qv::Quat::euler(-90, 0, 0)},
+      {qv::MeshShape::Box, {1, -1, 1}, qv::Quat::euler(90, 0, 0)},
       {qv::MeshShape::Cylinder, {1, 1, 1}, {}},
       {qv::MeshShape::Cylinder, {1, 1, 1}, qv::Quat::euler(90, 0, 0)},   // looking at its top cap
       {qv::MeshShape::Cylinder, {1, 1, 1}, qv::Quat::euler(-90, 0, 0)},  // and at its bottom cap
@@ -292,7 +300,7 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
         qvtest::addMainCamera(e, qv::Color::black());
         for (std::size_t i = 0; i < std::size(cases); ++i) {
           auto& o = e.createObject("Shape" + std::to_string(i));
-          o.transform().setLocalPosition({static_cast<float>(i) * 2.2f - 9.9f, 0, 15});
+          o.transform().setLocalPosition({static_cast<float>(i) * 2.2f - 17.6f, 0, 24});
           o.transform().setLocalRotation(cases[i].rotation);
           o.transform().setLocalScale(cases[i].scale * 2);
           qv::MeshPart part;
@@ -305,7 +313,7 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
   const qv::Picture p = game->framePicture(1.0 / 60);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    const qv::Vec3 s = qv::Camera::main()->worldToScreenPoint({static_cast<float>(i) * 2.2f - 9.9f, 0, 15});
+    const qv::Vec3 s = qv::Camera::main()->worldToScreenPoint({static_cast<float>(i) * 2.2f - 17.6f, 0, 24});
     // A face turned to the camera catches the sky's light and some of the
     // sun's; quads are unlit. (The inside of a far face, turned away from
     // both, would read about 130.)
