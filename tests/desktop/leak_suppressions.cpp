@@ -11,3 +11,14 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libasound.so\n"
          "leak:libpulse\n";
 }
+
+// The sanitizer runtime of GCC 12 records the thread-local blocks of libraries
+// loaded at run time (the GL driver) for the leak check to scan, and takes any
+// block that starts 16 bytes into a page to carry the header old glibc versions
+// put before it. glibc 2.36 has no such header, so such a block is recorded as
+// a bogus range and the check dies scanning it at exit ("Tracer caught signal
+// 11") after every test in the process passed; which run it hits depends only on
+// where the block lands. Our own thread-locals are in the program's static TLS,
+// which is still scanned. Options given in ASAN_OPTIONS come after these.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -193,6 +193,9 @@ describe('a player on a phone', () => {
     assert.equal(await page.$eval('#turn', (t) => getComputedStyle(t).display), 'flex');
     await sleep(500);
     assert.equal((await dump(page)).frame, upright.frame, 'no frame while upright');
+    // A tap on the picture is the page's first tap: sound starts, the back gesture's entry is pushed.
+    await page.touchscreen.tap(phoneView.height / 2, phoneView.width / 2);
+    await page.waitForFunction(() => Module.qvAudio.ctx !== null && history.state?.quorvane === true, { timeout: 5000 });
     await page.setViewport(phoneView);
     await waitDump(page, (d) => !d.page.paused && d.frame > upright.frame + 10, 'the game to go on once turned');
   });

@@ -23,13 +23,17 @@ TEST(ObjectPool, CellsAreLineAlignedAndKeepTheirBytesUntilReleased) {
     std::size_t size;
     unsigned char fill;
   };
-  // Sizes at the edges of the classes, one above the largest, and enough of
-  // each to need several blocks.
-  const std::size_t sizes[] = {1, 63, 64, 65, 200, 448, 1024, 1025, 4000};
+  // Sizes at the edges of the classes and one above the largest, enough of each
+  // to need several blocks, and of one class enough to reach the largest blocks.
+  const struct {
+    std::size_t size;
+    int count;
+  } runs[] = {{1, 300},     {63, 300},   {64, 300},   {65, 300},  {200, 300},
+              {448, 12000}, {1024, 300}, {1025, 300}, {4000, 300}};
   std::vector<Cell> cells;
   for (int round = 0; round < 2; ++round) {
-    for (std::size_t size : sizes)
-      for (int i = 0; i < 300; ++i) {
+    for (const auto& [size, count] : runs)
+      for (int i = 0; i < count; ++i) {
         const auto fill = static_cast<unsigned char>(cells.size() * 7 + 1);
         void* p = qv::ObjectPool::allocate(size);
         ASSERT_TRUE(onLine(p)) << size;
