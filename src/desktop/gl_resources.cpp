@@ -29,7 +29,8 @@ namespace {
 //   face's normal, so its light is worked out once per vertex and taken flat.
 // - QV_TEXTURED, QV_GLOW (a textured façade whose clear texels are lights),
 //   QV_CUTOUT (the alpha test), QV_FOG (perspective views).
-// - QV_BOX_FACES: the box, stored as one face per axis (see boxVertices()).
+// - QV_TURN_FACES: the box, stored as one face per axis (see boxVertices()),
+//   and with QV_CYLINDER the cylinder, stored with its top cap only.
 constexpr const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +42,7 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 uniform mat4 uMvp;
 uniform vec3 uEye;
-#ifdef QV_BOX_FACES
+#ifdef QV_TURN_FACES
 // The eye (w 1), or for a flat view the direction towards the viewer (w 0).
 uniform vec4 uViewer;
 #endif
@@ -67,23 +68,34 @@ void main() {
   mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
   vec3 pos = aPos;
   vec3 faceNormal = aNormal;
-#ifdef QV_BOX_FACES
+  vec2 uv = aUv;
+#ifdef QV_TURN_FACES
   // Of the two faces across an axis at most one faces the eye: the face
   // stored is turned half round onto the opposite side when that is the one,
-  // which gives exactly that face's corners, normal and texture coordinates.
+  // which gives exactly that face's corners, normal and texture coordinates
+  // (a cylinder's bottom cap shows its disc mirrored: u runs the other way).
   // The test is the rasteriser's own, made once per face in the world: the
   // eye on the outer side of the face's plane. The plane's normal comes from
   // the cofactors of the model matrix, right under any shear, with the sign
   // of its determinant.
-  vec3 ax = m[0].xyz, ay = m[1].xyz, az = m[2].xyz;
-  vec3 cx = cross(ay, az), cy = cross(az, ax), cz = cross(ax, ay);
-  vec3 outward = (aNormal.x * cx + aNormal.y * cy + aNormal.z * cz) * dot(ax, cx);
-  vec3 centre = (m * vec4(aNormal * 0.5, 1.0)).xyz;
-  if (dot(uViewer.xyz - centre * uViewer.w, outward) < 0.0) {
-    vec3 turn = abs(aNormal.y) > 0.5 ? vec3(-1.0, -1.0, 1.0) : vec3(-1.0, 1.0, -1.0);
-    pos *= turn;
-    faceNormal *= turn;
+#ifdef QV_CYLINDER
+  if (aNormal.y > 0.5) {
+#endif
+    vec3 ax = m[0].xyz, ay = m[1].xyz, az = m[2].xyz;
+    vec3 cx = cross(ay, az), cy = cross(az, ax), cz = cross(ax, ay);
+    vec3 outward = (aNormal.x * cx + aNormal.y * cy + aNormal.z * cz) * dot(ax, cx);
+    vec3 centre = (m * vec4(aNormal * 0.5, 1.0)).xyz;
+    if (dot(uViewer.xyz - centre * uViewer.w, outward) < 0.0) {
+      vec3 turn = abs(aNormal.y) > 0.5 ? vec3(-1.0, -1.0, 1.0) : vec3(-1.0, 1.0, -1.0);
+      pos *= turn;
+      faceNormal *= turn;
+#ifdef QV_CYLINDER
+      uv.x = 1.0 - uv.x;
+#endif
+    }
+#ifdef QV_CYLINDER
   }
+#endif
 #endif
   vec4 w = m * vec4(pos, 1.0);
   // Parts are rotated and scaled: dividing by the squared axis lengths turns
@@ -115,7 +127,7 @@ void main() {
   vec3 an = abs(normal);
   vUv = (an.x > an.z ? w.zy : w.xy) / 24.0 * iUv.xy + iUv.zw;
 #elif defined(QV_TEXTURED)
-  vUv = aUv * iUv.xy + iUv.zw;
+  vUv = uv * iUv.xy + iUv.zw;
 #endif
   vColor = iColor;
   gl_Position = uMvp * w;
@@ -238,7 +250,7 @@ void face(std::vector<LitVertex>& out, Vec3 n, Vec3 u, Vec3 v) {
 // turned half round the y axis, the left the right turned so, and the bottom
 // the top turned half round the z axis, corner for corner with the same
 // texture coordinates. The vertex shader turns each stored face to the side
-// the eye sees (QV_BOX_FACES), so a box costs the rasteriser's set-up three
+// the eye sees (QV_TURN_FACES), so a box costs the rasteriser's set-up three
 // faces rather than six, three of which it would cull.
 std::vector<LitVertex> boxVertices() {
   std::vector<LitVertex> v;
@@ -292,14 +304,13 @@ std::vector<LitVertex> cylinderVertices() {
                             {b.x * 0.5f, 0.5f, b.y * 0.5f, b.x, 0, b.y, ub, 1},
                             {a.x * 0.5f, 0.5f, a.y * 0.5f, a.x, 0, a.y, ua, 1}};
     for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
-    for (float y : {-0.5f, 0.5f}) {
-      // Caps map the disc onto the texture, so a coin texture shows whole; the
-      // bottom one runs the other way round so that it faces out too.
-      const Vec2 p = y > 0 ? a : b, q = y > 0 ? b : a;
-      v.push_back({0, y, 0, 0, y * 2, 0, 0.5f, 0.5f});
-      v.push_back({p.x * 0.5f, y, p.y * 0.5f, 0, y * 2, 0, 0.5f + p.x * 0.5f, 0.5f + p.y * 0.5f});
-      v.push_back({q.x * 0.5f, y, q.y * 0.5f, 0, y * 2, 0, 0.5f + q.x * 0.5f, 0.5f + q.y * 0.5f});
-    }
+    // The cap maps the disc onto the texture, so a coin texture shows whole.
+    // Only the top is stored: the vertex shader turns it half round the z
+    // axis to make the bottom when that is the cap the eye sees
+    // (QV_TURN_FACES).
+    v.push_back({0, 0.5f, 0, 0, 1, 0, 0.5f, 0.5f});
+    v.push_back({a.x * 0.5f, 0.5f, a.y * 0.5f, 0, 1, 0, 0.5f + a.x * 0.5f, 0.5f + a.y * 0.5f});
+    v.push_back({b.x * 0.5f, 0.5f, b.y * 0.5f, 0, 1, 0, 0.5f + b.x * 0.5f, 0.5f + b.y * 0.5f});
   }
   return v;
 }
@@ -322,7 +333,12 @@ std::vector<LitVertex> sphereVertices() {
   for (int r = 0; r < kRings; ++r)
     for (int s = 0; s < kSegments; ++s) {
       const LitVertex q[4] = {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s)};
-      for (int k : {0, 2, 1, 0, 3, 2}) v.push_back(q[k]);
+      // At the poles one of the quad's two triangles has two corners on the
+      // pole and no area: it is left out.
+      if (r > 0)
+        for (int k : {0, 2, 1}) v.push_back(q[k]);
+      if (r < kRings - 1)
+        for (int k : {0, 3, 2}) v.push_back(q[k]);
     }
   return v;
 }
@@ -482,7 +498,8 @@ GlResources::LitProgram& GlResources::litProgram(unsigned variant) {
   if (variant & kLitCutout) defines += "#define QV_CUTOUT 1\n";
   if (variant & kLitSmooth) defines += "#define QV_SMOOTH 1\n";
   if (variant & kLitFog) defines += "#define QV_FOG 1\n";
-  if (variant & kLitBoxFaces) defines += "#define QV_BOX_FACES 1\n";
+  if (variant & (kLitBoxFaces | kLitCylinderCap)) defines += "#define QV_TURN_FACES 1\n";
+  if (variant & kLitCylinderCap) defines += "#define QV_CYLINDER 1\n";
   p.id = linkProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str());
   auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.u = {u("uMvp"),      u("uCutoff"),     u("uLightDir"),      u("uEye"),      u("uFogColor"), u("uFogRange"),
@@ -501,6 +518,7 @@ void GlResources::drawInstances(MeshShape shape, const std::vector<Instance>& in
   if (shape == MeshShape::Cylinder || shape == MeshShape::Sphere) variant |= kLitSmooth;
   if (litCamera_.fogRange.y > litCamera_.fogRange.x) variant |= kLitFog;
   if (shape == MeshShape::Box) variant |= kLitBoxFaces;
+  if (shape == MeshShape::Cylinder) variant |= kLitCylinderCap;
   LitProgram& p = litProgram(variant);
   glUseProgram(p.id);
   if (p.cameraVersion != litCameraVersion_) {

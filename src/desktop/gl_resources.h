@@ -131,11 +131,12 @@ class GlResources {
     kLitCutout = 4,
     kLitSmooth = 8,
     kLitFog = 16,
-    kLitBoxFaces = 32
+    kLitBoxFaces = 32,
+    kLitCylinderCap = 64
   };
   // The build of the lit program for a batch, linked when first asked for.
   LitProgram& litProgram(unsigned variant);
-  std::array<LitProgram, 64> lit_{};
+  std::array<LitProgram, 128> lit_{};
   LitCamera litCamera_;
   std::uint64_t litCameraVersion_ = 1;
   struct FlatProgram {

@@ -293,7 +293,7 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
       {qv::MeshShape::Sphere, {1, 1, 1}, {}},
       {qv::MeshShape::Sphere, {1, -1, 1}, {}},
       {qv::MeshShape::Quad, {1, 1, 1}, qv::Quat::euler(0, 180, 0)},  // a quad seen from behind
-      {qv::MeshShape::Wedge, {1, 1, 1}, {}},  // its upright back
+      {qv::MeshShape::Wedge, {1, 1, 1}, {}},                         // its upright back
       {qv::MeshShape::Wedge, {-1, 1, 1}, {}},
   };
   if (!open([&](qv::Engine& e) {
@@ -319,6 +319,38 @@ TEST_F(RenderTest, EveryPrimitiveFacesTheCameraWhateverItsScale) {
     // both, would read about 130.)
     const int want = cases[i].shape == qv::MeshShape::Quad ? 255 : 180;
     EXPECT_NEAR(at(p, s).r, want, 25) << show(at(p, s));
+  }
+}
+
+// A cylinder keeps one cap and turns it over for the other: the bottom must
+// still read as it did, the disc's right half on the right seen from below.
+TEST_F(RenderTest, EitherCapOfATexturedCylinderShowsTheDiscTheSameWayRound) {
+  const float angles[] = {90, -90};  // the top cap towards the camera, then the bottom
+  if (!open([&](qv::Engine& e) {
+        qvtest::addMainCamera(e, qv::Color::black());
+        e.get<qv::TextureLibrary>().add("halves", 8, 8, [](int x, int) {
+          return x < 4 ? qv::Color{1, 0, 0, 1} : qv::Color{0, 0, 1, 1};
+        });
+        for (int i = 0; i < 2; ++i) {
+          auto& o = e.createObject("Cap" + std::to_string(i));
+          o.transform().setLocalPosition({i * 4.0f - 2, 0, 10});
+          o.transform().setLocalRotation(qv::Quat::euler(angles[i], 0, 0));
+          o.transform().setLocalScale({3, 3, 3});
+          qv::MeshPart part;
+          part.shape = qv::MeshShape::Cylinder;
+          o.addComponent<qv::Renderer>(qv::Mesh::model("m", {part}), qv::Material("m", {1, 1, 1, 1}, "halves"));
+        }
+      }))
+    return;
+  frames(1);
+  const qv::Picture p = game->framePicture(1.0 / 60);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const qv::Vec3 c = qv::Camera::main()->worldToScreenPoint({i * 4.0f - 2, 0, 10});
+    const float r = qv::Camera::main()->worldToScreenPoint({i * 4.0f - 1.5f, 0, 10}).x - c.x;  // a third of the way out
+    const Rgb left = at(p, {c.x - r, c.y, 0}), right = at(p, {c.x + r, c.y, 0});
+    EXPECT_GT(left.r, left.b + 60) << show(left);
+    EXPECT_GT(right.b, right.r + 60) << show(right);
   }
 }
 
