@@ -1,6 +1,7 @@
-// Opaque geometry is transformed on the CPU and drawn in one batch per
-// texture: Mesa's software rasteriser pays far more per draw call than per
-// vertex, and a busy road has hundreds of small boxes.
+// Opaque parts are gathered near to far into one instanced draw per kind
+// (primitive, texture, cut-out, glow, winding): Mesa's software rasteriser
+// pays far more per draw call than per vertex, and a busy road has hundreds
+// of small boxes.
 #include "desktop/gl_renderer.h"
 
 #include <algorithm>
