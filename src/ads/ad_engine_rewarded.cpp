@@ -83,10 +83,8 @@ void AdEngine::RequestvideoAd() {
   sdk.requestInterstitialAd(Constants::CurrencyZoneID, &options);
   // Held once: only the first run of a repeated handler could ever grant, so
   // repeats would only pile up.
-  sdk.onRewardGranted.unbind<&AdEngine::onAdColonyRewardGranted>(*this);
-  sdk.onRewardGranted.bind<&AdEngine::onAdColonyRewardGranted>(*this);
-  sdk.onOpened.unbind<&AdEngine::onAdColonyAdOpened>(*this);
-  sdk.onOpened.bind<&AdEngine::onAdColonyAdOpened>(*this);
+  sdk.onRewardGranted.bindOnce<&AdEngine::onAdColonyRewardGranted>(*this);
+  sdk.onOpened.bindOnce<&AdEngine::onAdColonyAdOpened>(*this);
 }
 
 void AdEngine::onAdColonyRewardGranted(const std::string&, bool, const std::string&, int) {

@@ -10,13 +10,6 @@
 
 namespace {
 
-// Binds the handler after dropping an earlier binding of it, so it runs once per raise.
-template <auto Handler, class Event>
-void bindOnce(Event& event, AdEngine& self) {
-  event.template unbind<Handler>(self);
-  event.template bind<Handler>(self);
-}
-
 bool contains(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
 void initializeVantorAds() {
@@ -105,14 +98,14 @@ void AdEngine::ConfigureAds() {
   // Each handler is held once: set-ups that reach AdColony before it reports back
   // would otherwise have every event handled once per call (a failed ad view then
   // moved the banner on by several networks at a time).
-  bindOnce<&AdEngine::onAdColonyConfigured>(sdk.onConfigured, *this);
-  bindOnce<&AdEngine::onAdColonyInterstitialAvailable>(sdk.onInterstitialAvailable, *this);
-  bindOnce<&AdEngine::onAdColonyRequestFailed>(sdk.onInterstitialRequestFailed, *this);
-  bindOnce<&AdEngine::onAdColonyAdViewLoaded>(sdk.onAdViewLoaded, *this);
-  bindOnce<&AdEngine::onAdColonyAdViewFailed>(sdk.onAdViewFailedToLoad, *this);
-  bindOnce<&AdEngine::onAdColonyAdViewUnreadable>(sdk.onAdViewReportUnreadable, *this);
-  bindOnce<&AdEngine::onAdColonyIgnored>(sdk.onClosed, *this);
-  bindOnce<&AdEngine::onAdColonyIgnored>(sdk.onExpiring, *this);
+  sdk.onConfigured.bindOnce<&AdEngine::onAdColonyConfigured>(*this);
+  sdk.onInterstitialAvailable.bindOnce<&AdEngine::onAdColonyInterstitialAvailable>(*this);
+  sdk.onInterstitialRequestFailed.bindOnce<&AdEngine::onAdColonyRequestFailed>(*this);
+  sdk.onAdViewLoaded.bindOnce<&AdEngine::onAdColonyAdViewLoaded>(*this);
+  sdk.onAdViewFailedToLoad.bindOnce<&AdEngine::onAdColonyAdViewFailed>(*this);
+  sdk.onAdViewReportUnreadable.bindOnce<&AdEngine::onAdColonyAdViewUnreadable>(*this);
+  sdk.onClosed.bindOnce<&AdEngine::onAdColonyIgnored>(*this);
+  sdk.onExpiring.bindOnce<&AdEngine::onAdColonyIgnored>(*this);
 
   qv::AdColonyAppOptions options;
   options.gdprRequired = true;

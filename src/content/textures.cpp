@@ -45,8 +45,6 @@ float boxDistance(float u, float v, float cu, float cv, float hw, float hh) {
 // How much of a texel `texel` wide lies inside a shape at signed distance d.
 float coverage(float d, float texel) { return std::clamp(0.5f - d / texel, 0.0f, 1.0f); }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 // The shape of a face, worked out once for all the looks that share it (a
 // button and its pressed look): per texel, the share of the fill's gradient
 // that shows (`fill`, the rest is the rim and symbol colour), where the
@@ -70,7 +68,7 @@ struct FaceShape {
       for (int k = 0; k < 4; ++k) {
         const float grad = from[k] + (to[k] - from[k]) * t;
         const float c = rim[k] + (grad - rim[k]) * f;
-        px[i * 4 + k] = toByte(k == 3 ? c * alpha[i] : c);
+        px[i * 4 + k] = qv::colorByte(k == 3 ? c * alpha[i] : c);
       }
     }
     lib.add(name, w, h, std::move(px));

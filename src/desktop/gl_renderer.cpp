@@ -97,9 +97,9 @@ void GlRenderer::appendRenderer(const Renderer& r, TextureLibrary& library, Batc
     const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
                       model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
                       model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-    batchFor(
-        BatchKey{
-            det<0, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m), m.getFloat(Material::kGlow)> 0})
+    const bool mirrored = det < 0;
+    const bool glows = m.getFloat(Material::kGlow) > 0;
+    batchFor(BatchKey{mirrored, part.shape, res_.texture(library, m.mainTexture()), cutoffOf(m), glows})
         .push_back(inst);
     if (haloCamera_ && std::max({c.r, c.g, c.b}) > 1) {
       // A light glows around its face, a little larger than the lamp itself.

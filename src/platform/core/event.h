@@ -52,6 +52,13 @@ class Event {
     e.owner = Ref<Object>(static_cast<Object*>(&self));
     list_.push_back(std::move(e));
   }
+  // Binds it after dropping an earlier binding of the same operation on the same
+  // owner, so that a set-up run more than once still handles each raise once.
+  template <auto Method, class T>
+  void bindOnce(T& owner) {
+    unbind<Method>(owner);
+    bind<Method>(owner);
+  }
   // Removes the last binding of that operation on that owner, if any.
   template <auto Method, class T>
   void unbind(T& owner) {

@@ -219,14 +219,12 @@ void PhysicsWorld::refresh(Entry& e) {
   // The read is what makes the transform report its next change.
   (void)e.tf->poseVersion();
   const OrientedBox box = e.collider->worldBox();
-  // A box that only moved reaches as far from its centre as before.
+  // A box that only moved reaches as far from its centre as before (a new
+  // entry's box and reach are the empty box's and agree too).
   const bool turned = std::memcmp(box.axis, e.box.axis, sizeof box.axis) != 0 ||
                       std::memcmp(&box.halfExtents, &e.box.halfExtents, sizeof box.halfExtents) != 0;
   e.box = box;
-  if (turned || !e.reachKnown) {
-    e.reach = box.bounds().extents;
-    e.reachKnown = true;
-  }
+  if (turned) e.reach = box.bounds().extents;
   // Widened so that touching boxes (within the tolerance) reach the exact test.
   const float pad = kTouchEpsilon * 2;
   const Vec3 ext = e.reach + Vec3{pad, pad, pad};

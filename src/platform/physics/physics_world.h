@@ -89,7 +89,6 @@ class PhysicsWorld final : public EngineSystem, private PoseWatcher {
     Kind kind = Kind::None;
     bool queued = false;    // in moved_
     bool bodyStale = true;  // a body was added or removed above it
-    bool reachKnown = false;
   };
   // A filed fixed collider's bounds, copied so that the search reads them in order.
   struct Fixed {

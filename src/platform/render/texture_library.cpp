@@ -6,12 +6,6 @@
 
 namespace qv {
 
-namespace {
-// Rounds to the nearest byte (halves up); cheaper than lround, which matters
-// for the large images content draws at start-up.
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f); }
-}  // namespace
-
 Color Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::size_t i =
@@ -45,10 +39,10 @@ const Texture& TextureLibrary::add(std::string name, int width, int height,
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       Color c = paint(x, y);
-      px[i++] = toByte(c.r);
-      px[i++] = toByte(c.g);
-      px[i++] = toByte(c.b);
-      px[i++] = toByte(c.a);
+      px[i++] = colorByte(c.r);
+      px[i++] = colorByte(c.g);
+      px[i++] = colorByte(c.b);
+      px[i++] = colorByte(c.a);
     }
   return add(std::move(name), width, height, std::move(px));
 }
@@ -56,7 +50,7 @@ const Texture& TextureLibrary::add(std::string name, int width, int height,
 const Texture& TextureLibrary::add(std::string name, TextureFace face) {
   const Color c = face.bottom;
   const std::string key = name;
-  add(std::move(name), 1, 1, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+  add(std::move(name), 1, 1, {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)});
   Texture& t = textures_.find(key)->second;
   t.face = std::move(face);
   return t;

@@ -33,6 +33,11 @@ struct TextureFace {
   Color ink = Color::white();
 };
 
+// A colour channel (0..1, clamped) as the nearest byte, halves up.
+[[nodiscard]] inline std::uint8_t colorByte(float v) noexcept {
+  return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f);
+}
+
 struct Texture {
   std::string name;
   int width = 0;
